@@ -1,0 +1,262 @@
+#include "engine/platform/Settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kHeader = "frostlocks-settings 1";
+constexpr const char* kTag = "Settings";
+
+std::unique_ptr<Settings>& instanceSlot()
+{
+    static std::unique_ptr<Settings> instance;
+    return instance;
+}
+
+uint32_t fnv1a(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// Keys and strings are written with \\, \n, \t and \r escaped so every entry is one line.
+std::string escape(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool unescape(const std::string& s, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i == s.size())
+            return false;
+        switch (s[i]) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+bool parseEntry(const std::string& line, std::map<std::string, Settings::Value>& out)
+{
+    // <type>\t<key>\t<value>
+    if (line.size() < 3 || line[1] != '\t')
+        return false;
+    const size_t tab = line.find('\t', 2);
+    if (tab == std::string::npos)
+        return false;
+    std::string key, value;
+    if (!unescape(line.substr(2, tab - 2), key) || !unescape(line.substr(tab + 1), value))
+        return false;
+    switch (line[0]) {
+    case 'i': {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0')
+            return false;
+        out[key] = int(n);
+        return true;
+    }
+    case 'b':
+        if (value != "0" && value != "1")
+            return false;
+        out[key] = value == "1";
+        return true;
+    case 's':
+        out[key] = value;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Settings& Settings::getInstance()
+{
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot = std::make_unique<Settings>(Files::getInstance().getWritablePath() + "settings.dat");
+    return *slot;
+}
+
+void Settings::resetInstance()
+{
+    auto& slot = instanceSlot();
+    if (slot)
+        slot->flush();
+    slot.reset();
+}
+
+Settings::Settings(std::string filePath) : _filePath(std::move(filePath)) { load(); }
+
+Settings::~Settings() { flush(); }
+
+std::string Settings::serialize(const std::map<std::string, Value>& values)
+{
+    std::string body;
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            body += "i\t" + escape(key) + "\t" + std::to_string(*i) + "\n";
+        else if (const bool* b = std::get_if<bool>(&value))
+            body += "b\t" + escape(key) + "\t" + (*b ? "1" : "0") + "\n";
+        else
+            body += "s\t" + escape(key) + "\t" + escape(std::get<std::string>(value)) + "\n";
+    }
+    char footer[64];
+    std::snprintf(footer, sizeof footer, "end %zu %08x\n", values.size(), fnv1a(body));
+    return std::string(kHeader) + "\n" + body + footer;
+}
+
+bool Settings::parse(const std::string& text, std::map<std::string, Value>& out)
+{
+    out.clear();
+    const std::string header = std::string(kHeader) + "\n";
+    if (text.compare(0, header.size(), header) != 0)
+        return false;
+    const size_t footerStart = text.rfind("end ");
+    if (footerStart == std::string::npos || footerStart < header.size() || text.back() != '\n')
+        return false;
+    const std::string body = text.substr(header.size(), footerStart - header.size());
+    size_t count = 0;
+    unsigned checksum = 0;
+    if (std::sscanf(text.c_str() + footerStart, "end %zu %8x\n", &count, &checksum) != 2)
+        return false;
+    if (checksum != fnv1a(body))
+        return false;
+    std::istringstream lines(body);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!parseEntry(line, out))
+            return false;
+    return out.size() == count;
+}
+
+void Settings::load()
+{
+    std::FILE* file = std::fopen(_filePath.c_str(), "rb");
+    if (!file)
+        return; // a first run: nothing stored yet
+    std::string text;
+    char buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    if (parse(text, _values))
+        return;
+    _values.clear();
+    // Keep the damaged file for a person to look at; never write over it.
+    for (int i = 1;; ++i) {
+        const std::string aside = _filePath + ".damaged-" + std::to_string(i);
+        if (std::FILE* existing = std::fopen(aside.c_str(), "rb")) {
+            std::fclose(existing);
+            continue;
+        }
+        if (std::rename(_filePath.c_str(), aside.c_str()) == 0)
+            _quarantinedPath = aside;
+        break;
+    }
+    Log::warn(kTag, "damaged settings file %s loaded as empty (kept as %s)", _filePath.c_str(),
+              _quarantinedPath.c_str());
+}
+
+int Settings::getIntegerForKey(const std::string& key, int defaultValue) const
+{
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    if (const int* i = std::get_if<int>(&it->second))
+        return *i;
+    if (const bool* b = std::get_if<bool>(&it->second))
+        return *b ? 1 : 0;
+    return std::atoi(std::get<std::string>(it->second).c_str());
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const
+{
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second))
+        return *b;
+    if (const int* i = std::get_if<int>(&it->second))
+        return *i != 0;
+    const std::string& s = std::get<std::string>(it->second);
+    return s == "true" || s == "1";
+}
+
+std::string Settings::getStringForKey(const std::string& key, const std::string& defaultValue) const
+{
+    const auto it = _values.find(key);
+    if (it == _values.end())
+        return defaultValue;
+    if (const int* i = std::get_if<int>(&it->second))
+        return std::to_string(*i);
+    if (const bool* b = std::get_if<bool>(&it->second))
+        return *b ? "true" : "false";
+    return std::get<std::string>(it->second);
+}
+
+void Settings::set(const std::string& key, Value value)
+{
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second == value)
+        return;
+    _values[key] = std::move(value);
+    _dirty = true;
+}
+
+void Settings::setIntegerForKey(const std::string& key, int value) { set(key, value); }
+void Settings::setBoolForKey(const std::string& key, bool value) { set(key, value); }
+void Settings::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+
+void Settings::deleteValueForKey(const std::string& key)
+{
+    if (_values.erase(key))
+        _dirty = true;
+}
+
+bool Settings::flush()
+{
+    if (!_dirty)
+        return true;
+    if (!Files::getInstance().writeStringToFile(serialize(_values), _filePath)) {
+        Log::warn(kTag, "could not write settings to %s", _filePath.c_str());
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+} // namespace engine
