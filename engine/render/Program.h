@@ -1,0 +1,56 @@
+#pragma once
+// A linked GLSL ES 1.00 program with named uniforms.
+//
+// Attribute locations are fixed for every program: a_position 0, a_color 1, a_texCoord 2.
+// The standard vertex program declares `uniform mat4 u_projection;` (set by the renderer before
+// each draw), passes `varying vec4 v_color;` and `varying vec2 v_texCoord;`, and fragment
+// programs sample `uniform sampler2D u_texture;` (unit 0). A fragment file written for the
+// standard vertex program uses exactly those names.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture;
+
+class Program : public Ref {
+public:
+    // Null (and a logged compiler message) when compiling or linking fails.
+    static Program* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+    // Files are found through the engine's file search paths.
+    static Program* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
+    // The standard vertex program with a fragment program of one's own.
+    static Program* createWithFragmentSource(const std::string& fragmentSource);
+    ~Program() override;
+
+    static const char* standardVertexSource();
+
+    void use() const;
+    uint32_t getName() const { return _program; }
+    // -1 when the program has no such active uniform.
+    int getUniformLocation(const std::string& name) const;
+
+    // Each setter uses the program first; unknown names are ignored.
+    void setUniform(const std::string& name, int value);
+    void setUniform(const std::string& name, float value);
+    void setUniform(const std::string& name, const Vec2& value);
+    void setUniform(const std::string& name, float x, float y, float z);
+    void setUniform(const std::string& name, float x, float y, float z, float w);
+    void setUniformMatrix3(const std::string& name, const float* columnMajor9);
+    void setUniformMatrix4(const std::string& name, const float* columnMajor16);
+    // Binds the texture to the unit and points the sampler uniform at it.
+    void setUniformTexture(const std::string& name, int unit, const Texture* texture);
+
+private:
+    Program() = default;
+
+    uint32_t _program = 0;
+    mutable std::unordered_map<std::string, int> _locations;
+};
+
+} // namespace engine

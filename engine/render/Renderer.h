@@ -1,0 +1,74 @@
+#pragma once
+// The GLES2 renderer. Nodes queue commands while the scene is visited; `render()` runs them.
+// Commands are ordered by global z (stable: equal z keeps queue order). Consecutive quad and
+// triangle commands with the same texture, program and blend function go out as one draw call.
+// Custom commands run arbitrary GL code (through engine objects) at their place in the order.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class Texture;
+class Program;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+    int commands = 0;
+};
+
+class Renderer {
+public:
+    static Renderer& getInstance();
+
+    // After a GL context is current: builds buffers and standard programs.
+    bool init();
+    bool isInitialized() const;
+
+    // The framebuffer that stands for the screen (0 for a window; an offscreen one headless),
+    // its size in pixels, and the design-space rectangle shown in it.
+    void setScreen(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport);
+
+    // Texture null: a white texel, so vertex colours draw as they are. Program null: the
+    // standard sprite program (or the colour program when the texture is null).
+    void addQuads(float globalZ, Texture* texture, Program* program, BlendFunc blend, const Quad* quads,
+                  size_t count);
+    void addTriangles(float globalZ, Texture* texture, Program* program, BlendFunc blend,
+                      const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                      size_t indexCount);
+    void addCustom(float globalZ, std::function<void()> command);
+
+    // Scissor in world (design) coordinates; nested boxes intersect; disjoint boxes draw nothing.
+    void pushScissor(float globalZ, const Rect& worldRect);
+    void popScissor(float globalZ);
+
+    // Runs and empties the queue into the current target (the screen unless a render target
+    // is open). Called once per frame by the director and whenever a render target ends.
+    void render();
+    void clear(const Color4F& color);
+
+    // Statistics of the last completed frame (reset by beginFrame).
+    void beginFrame();
+    const RenderStats& getStats() const;
+
+    // Used by render targets: commands after pushTarget draw into the target's framebuffer
+    // with a projection for its own size; popTarget returns to the previous target.
+    void pushTarget(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport);
+    void popTarget();
+
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+private:
+    Renderer();
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace engine

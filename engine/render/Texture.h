@@ -1,0 +1,55 @@
+#pragma once
+// A GL texture made from a CPU image. Rows are uploaded top-down: texture coordinate v = 0 is the
+// image's top row. Textures of render targets are the other way up (row 0 is the bottom), which
+// is why a sprite showing one is flipped vertically.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Image.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // Uploads the image. When `premultiply` is true and the image is not premultiplied yet, the
+    // colours are multiplied by alpha first. Null when there is no GL context or upload failed.
+    static Texture* createWithImage(const Image& image, bool premultiply = true);
+    // An empty RGBA texture of the given size (for render targets).
+    static Texture* createEmpty(int width, int height);
+    ~Texture() override;
+
+    uint32_t getName() const { return _name; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    // Size in design units (one pixel is one unit).
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    void setPremultipliedAlpha(bool premultiplied) { _premultiplied = premultiplied; }
+
+    // Linear (smooth) or nearest (alias) sampling.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAlias() const { return _antiAlias; }
+
+    // Replaces the pixels with an image of the same size; false when the size differs.
+    bool updateWithImage(const Image& image, bool premultiply = true);
+
+    // The file this texture was loaded from ("" for made textures); the texture cache's key.
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+
+private:
+    Texture() = default;
+
+    uint32_t _name = 0;
+    int _width = 0;
+    int _height = 0;
+    bool _premultiplied = false;
+    bool _antiAlias = true;
+    std::string _path;
+};
+
+} // namespace engine
