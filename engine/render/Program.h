@@ -20,12 +20,21 @@ class Texture;
 
 class Program : public Ref {
 public:
+    static constexpr uint32_t kAttributePosition = 0;
+    static constexpr uint32_t kAttributeColor = 1;
+    static constexpr uint32_t kAttributeTexCoord = 2;
+
     // Null (and a logged compiler message) when compiling or linking fails.
     static Program* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+    // The same, naming the sources in compiler messages (file names, effect names).
+    static Program* createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
+                                      const std::string& vertexName, const std::string& fragmentName);
     // Files are found through the engine's file search paths.
     static Program* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
     // The standard vertex program with a fragment program of one's own.
     static Program* createWithFragmentSource(const std::string& fragmentSource);
+    // The standard vertex program with a fragment file found through the search paths.
+    static Program* createWithFragmentFile(const std::string& fragmentFile);
     ~Program() override;
 
     static const char* standardVertexSource();

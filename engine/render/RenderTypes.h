@@ -39,4 +39,11 @@ inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{0x0302, 0x0303};
 inline constexpr BlendFunc BlendFunc::ADDITIVE{0x0302, 0x0001};
 inline constexpr BlendFunc BlendFunc::DISABLE{0x0001, 0x0000};
 
+// How source and destination combine after the blend factors (GL's blend equation).
+enum class BlendEquation : uint32_t {
+    Add = 0x8006,             // GL_FUNC_ADD
+    Subtract = 0x800A,        // GL_FUNC_SUBTRACT
+    ReverseSubtract = 0x800B, // GL_FUNC_REVERSE_SUBTRACT
+};
+
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/Image.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
     // After a GL context is current: builds buffers and standard programs.
     bool init();
     bool isInitialized() const;
+    // Drops queued work and the renderer's GL objects while the context is still current.
+    void shutdown();
 
     // The framebuffer that stands for the screen (0 for a window; an offscreen one headless),
     // its size in pixels, and the design-space rectangle shown in it.
@@ -42,6 +45,8 @@ public:
                       const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
                       size_t indexCount);
     void addCustom(float globalZ, std::function<void()> command);
+    // For custom commands: the equation stays until changed again or the next render starts.
+    void setBlendEquation(BlendEquation equation);
 
     // Scissor in world (design) coordinates; nested boxes intersect; disjoint boxes draw nothing.
     void pushScissor(float globalZ, const Rect& worldRect);
@@ -51,6 +56,10 @@ public:
     // is open). Called once per frame by the director and whenever a render target ends.
     void render();
     void clear(const Color4F& color);
+    // Waits until GL has finished everything sent so far (benchmarks, read-backs by others).
+    void finish();
+    // The screen framebuffer's picture, rows top-down (for screenshots in either host).
+    Image readScreen() const;
 
     // Statistics of the last completed frame (reset by beginFrame).
     void beginFrame();
@@ -60,6 +69,8 @@ public:
     // with a projection for its own size; popTarget returns to the previous target.
     void pushTarget(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport);
     void popTarget();
+    // How many render targets are open (0: drawing goes to the screen).
+    int getTargetDepth() const;
 
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

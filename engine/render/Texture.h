@@ -33,6 +33,8 @@ public:
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
     bool isAntiAlias() const { return _antiAlias; }
+    // Filters and wrap modes as GL enum values (e.g. linear filtering with repeat wrapping).
+    void setTexParameters(uint32_t minFilter, uint32_t magFilter, uint32_t wrapS, uint32_t wrapT);
 
     // Replaces the pixels with an image of the same size; false when the size differs.
     bool updateWithImage(const Image& image, bool premultiply = true);

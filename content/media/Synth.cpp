@@ -1,0 +1,177 @@
+#include "content/media/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace media {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+void putLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+} // namespace
+
+int secondsToFrames(double seconds) { return int(std::lround(seconds * kSampleRate)); }
+
+double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+
+float Noise::bipolar() { return unit() * 2.0f - 1.0f; }
+
+float Noise::unit()
+{
+    _state ^= _state << 13;
+    _state ^= _state >> 17;
+    _state ^= _state << 5;
+    return float(_state >> 8) / float(1u << 24);
+}
+
+void Biquad::set(double b0, double b1, double b2, double a0, double a1, double a2)
+{
+    _b0 = b0 / a0;
+    _b1 = b1 / a0;
+    _b2 = b2 / a0;
+    _a1 = a1 / a0;
+    _a2 = a2 / a0;
+}
+
+void Biquad::lowpass(double hz, double q)
+{
+    const double w = kTwoPi * std::clamp(hz, 10.0, kSampleRate * 0.45) / kSampleRate;
+    const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+    set((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+void Biquad::highpass(double hz, double q)
+{
+    const double w = kTwoPi * std::clamp(hz, 10.0, kSampleRate * 0.45) / kSampleRate;
+    const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+    set((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+void Biquad::bandpass(double hz, double q)
+{
+    const double w = kTwoPi * std::clamp(hz, 10.0, kSampleRate * 0.45) / kSampleRate;
+    const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+    set(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+float Biquad::process(float x)
+{
+    const double y = _b0 * x + _b1 * _x1 + _b2 * _x2 - _a1 * _y1 - _a2 * _y2;
+    _x2 = _x1;
+    _x1 = x;
+    _y2 = _y1;
+    _y1 = y;
+    return float(y);
+}
+
+float attackDecay(double t, double attack, double decay)
+{
+    if (t < 0.0)
+        return 0.0f;
+    if (t < attack)
+        return float(t / attack);
+    return float(std::exp(-(t - attack) / decay));
+}
+
+float swell(double t, double length, double peakAt)
+{
+    if (t < 0.0 || t > length)
+        return 0.0f;
+    const double x = t / length;
+    const double phase = x < peakAt ? x / peakAt * 0.5 : 0.5 + (x - peakAt) / (1.0 - peakAt) * 0.5;
+    return float(0.5 - 0.5 * std::cos(kTwoPi * phase));
+}
+
+void addBell(Samples& mono, double start, double hz, double seconds, float gain, double brightness)
+{
+    const int first = secondsToFrames(start);
+    const int count = secondsToFrames(seconds);
+    if (mono.size() < size_t(first + count))
+        mono.resize(size_t(first + count), 0.0f);
+    const double decay = seconds / 5.0;
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kSampleRate;
+        const double index = brightness * 2.2 * std::exp(-t / 0.12);
+        const double modulator = std::sin(kTwoPi * hz * 3.5 * t);
+        const double tone = std::sin(kTwoPi * hz * t + index * modulator) + 0.25 * std::sin(kTwoPi * hz * 2.0 * t);
+        const double envelope = std::min(1.0, t / 0.002) * std::exp(-t / decay);
+        mono[size_t(first + i)] += float(tone * envelope * gain);
+    }
+}
+
+void addPing(Samples& mono, double start, double hz, double seconds, float gain)
+{
+    const int first = secondsToFrames(start);
+    const int count = secondsToFrames(seconds);
+    if (mono.size() < size_t(first + count))
+        mono.resize(size_t(first + count), 0.0f);
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kSampleRate;
+        mono[size_t(first + i)] += float(std::sin(kTwoPi * hz * t) * attackDecay(t, 0.002, seconds / 5.0) * gain);
+    }
+}
+
+void normalize(Samples& samples, float peak)
+{
+    float loudest = 0.0f;
+    for (float s : samples)
+        loudest = std::max(loudest, std::abs(s));
+    if (loudest <= 0.0f)
+        return;
+    const float scale = peak / loudest;
+    for (float& s : samples)
+        s *= scale;
+}
+
+void softClip(Samples& samples)
+{
+    constexpr float knee = 0.7f;
+    for (float& s : samples) {
+        const float a = std::abs(s);
+        if (a > knee)
+            s = std::copysign(knee + (1.0f - knee) * std::tanh((a - knee) / (1.0f - knee)), s);
+    }
+}
+
+void fadeEdges(Samples& mono, double inSeconds, double outSeconds)
+{
+    const size_t fadeIn = std::min(mono.size(), size_t(secondsToFrames(inSeconds)));
+    const size_t fadeOut = std::min(mono.size(), size_t(secondsToFrames(outSeconds)));
+    for (size_t i = 0; i < fadeIn; ++i)
+        mono[i] *= float(i) / float(fadeIn);
+    for (size_t i = 0; i < fadeOut; ++i)
+        mono[mono.size() - 1 - i] *= float(i) / float(fadeOut);
+}
+
+std::vector<uint8_t> wavBytes(const Samples& samples, int channels, int sampleRate)
+{
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    putLE(out, 36 + dataBytes, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putLE(out, 16, 4);
+    putLE(out, 1, 2); // integer PCM
+    putLE(out, uint32_t(channels), 2);
+    putLE(out, uint32_t(sampleRate), 4);
+    putLE(out, uint32_t(sampleRate * channels * 2), 4);
+    putLE(out, uint32_t(channels * 2), 2);
+    putLE(out, 16, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putLE(out, dataBytes, 4);
+    for (float s : samples) {
+        const int value = int(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        putLE(out, uint32_t(uint16_t(int16_t(value))), 2);
+    }
+    return out;
+}
+
+} // namespace media

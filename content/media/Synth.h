@@ -1,0 +1,60 @@
+#pragma once
+// Small sound-making parts for the generated effects and tunes: deterministic noise,
+// envelopes, filters, a bell voice, and 16-bit WAV output.
+
+#include <cstdint>
+#include <vector>
+
+namespace media {
+
+constexpr int kSampleRate = 44100;
+using Samples = std::vector<float>; // mono, or interleaved left/right where said
+
+int secondsToFrames(double seconds);
+double midiToHz(double midi);
+
+// xorshift: the same sequence every run, so generated files only change when the code does.
+class Noise {
+public:
+    explicit Noise(uint32_t seed = 0x9e3779b9u) : _state(seed ? seed : 1u) {}
+    float bipolar(); // -1..1
+    float unit();    // 0..1
+
+private:
+    uint32_t _state;
+};
+
+// A two-pole filter (the usual biquad forms); retune it freely while it runs.
+class Biquad {
+public:
+    void lowpass(double hz, double q);
+    void highpass(double hz, double q);
+    void bandpass(double hz, double q);
+    float process(float x);
+
+private:
+    void set(double b0, double b1, double b2, double a0, double a1, double a2);
+    double _b0 = 1, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
+    double _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
+};
+
+// Rises linearly over `attack`, then falls exponentially with time constant `decay`.
+float attackDecay(double t, double attack, double decay);
+// 0 outside [0, length]; a raised-cosine swell that peaks at `peakAt` (0..1 of the length).
+float swell(double t, double length, double peakAt);
+
+// A struck bell (two-operator FM with a decaying index) added at `start` seconds.
+void addBell(Samples& mono, double start, double hz, double seconds, float gain, double brightness = 1.0);
+// A plain decaying sine ping.
+void addPing(Samples& mono, double start, double hz, double seconds, float gain);
+
+// Scales so the loudest sample sits at `peak` (no change for silence).
+void normalize(Samples& samples, float peak);
+// Soft-limits everything above the knee.
+void softClip(Samples& samples);
+// Short fades at both ends so a one-shot sound starts and stops without a click.
+void fadeEdges(Samples& mono, double inSeconds, double outSeconds);
+
+std::vector<uint8_t> wavBytes(const Samples& samples, int channels, int sampleRate = kSampleRate);
+
+} // namespace media

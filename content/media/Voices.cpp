@@ -1,0 +1,105 @@
+#include "content/media/Voices.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace media {
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string trimmed(const std::string& s)
+{
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A voice file name must stay inside "sound/": a plain name ending in ".mp3".
+bool isPlainMp3Name(const std::string& name)
+{
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".mp3") != 0)
+        return false;
+    for (const char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
+    return name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> readTabRows(const std::string& text, const std::string& name,
+                                                             std::vector<std::string>& errors)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (trimmed(line).empty() || trimmed(line)[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        const std::string left = tab == std::string::npos ? "" : trimmed(line.substr(0, tab));
+        const std::string right = tab == std::string::npos ? "" : trimmed(line.substr(tab + 1));
+        if (left.empty() || right.empty()) {
+            errors.push_back(name + " line " + std::to_string(number) + ": expected \"name<TAB>text\"");
+            continue;
+        }
+        rows.emplace_back(left, right);
+    }
+    return rows;
+}
+
+const std::map<int, std::string>& levelVoiceFiles()
+{
+    static const std::map<int, std::string> files = {
+        {1, "sound/level002.mp3"},  {2, "sound/level001.mp3"},  {3, "sound/level008.mp3"},
+        {4, "sound/level009.mp3"},  {5, "sound/level004.mp3"},  {6, "sound/level003.mp3"},
+        {7, "sound/level007.mp3"},  {8, "sound/level005.mp3"},  {9, "sound/level011.mp3"},
+        {10, "sound/level010.mp3"}, {11, "sound/level012.mp3"}, {12, "sound/level014.mp3"},
+        {13, "sound/level018.mp3"}, {14, "sound/level016.mp3"}, {15, "sound/level013.mp3"},
+        {16, "sound/level015.mp3"}, {17, "sound/level006.mp3"}, {18, "sound/level017.mp3"},
+    };
+    return files;
+}
+
+std::vector<VoiceLine> voiceLines(const std::string& sourceDir, std::vector<std::string>& errors)
+{
+    const std::filesystem::path texts = std::filesystem::path(sourceDir) / "texts";
+    std::vector<VoiceLine> lines;
+    for (const auto& [file, text] : readTabRows(readText((texts / "voice_lines.tsv").string()), "voice_lines.tsv", errors)) {
+        if (isPlainMp3Name(file))
+            lines.push_back({"sound/" + file, text});
+        else
+            errors.push_back("voice_lines.tsv: \"" + file + "\" is not a plain .mp3 file name");
+    }
+
+    std::map<int, std::string> wishes;
+    for (const auto& [number, text] : readTabRows(readText((texts / "level_wishes.tsv").string()), "level_wishes.tsv", errors)) {
+        const int level = std::atoi(number.c_str());
+        if (std::to_string(level) != number || !levelVoiceFiles().count(level))
+            errors.push_back("level_wishes.tsv: \"" + number + "\" is not a level from 1 to 18");
+        else if (!wishes.emplace(level, text).second)
+            errors.push_back("level_wishes.tsv: level " + number + " is given twice");
+    }
+    for (const auto& [level, file] : levelVoiceFiles()) {
+        const auto wish = wishes.find(level);
+        if (wish == wishes.end())
+            errors.push_back("level_wishes.tsv: level " + std::to_string(level) + " has no wish");
+        else
+            lines.push_back({file, wish->second});
+    }
+    return lines;
+}
+
+} // namespace media

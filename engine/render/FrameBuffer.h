@@ -1,0 +1,60 @@
+#pragma once
+// An offscreen picture to draw into: a GL framebuffer with a colour texture of W x H pixels
+// (and a depth/stencil buffer when asked). Between begin() and end() the renderer's commands
+// go into it; end() runs them at once, so the picture can be read right after.
+//
+// The texture's row 0 is the bottom of the picture (GL's framebuffer order); readPixels()
+// turns that into a top-down image.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/Image.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Texture;
+
+class FrameBuffer {
+public:
+    // Null (and a logged reason) when the size is bad or GL refuses the framebuffer.
+    static std::unique_ptr<FrameBuffer> create(int widthPixels, int heightPixels, bool depthStencil = false);
+    ~FrameBuffer();
+
+    FrameBuffer(const FrameBuffer&) = delete;
+    FrameBuffer& operator=(const FrameBuffer&) = delete;
+
+    // Design space (0,0)-(W,H) maps one unit to one pixel unless a viewport is given.
+    void begin();
+    void begin(const Rect& designViewport);
+    // Clears now (whatever was queued before in this target is drawn first).
+    void clear(const Color4F& color);
+    void end();
+    bool isOpen() const { return _openDepth > 0; }
+
+    // Rows top-down; colours premultiplied as drawn (the image is marked so).
+    Image readPixels() const;
+    // Replaces the picture (a top-down image of the same size); false when the size differs.
+    bool writePixels(const Image& image);
+
+    Texture* getTexture() const { return _texture.get(); }
+    uint32_t getName() const { return _framebuffer; }
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    bool hasDepthStencil() const { return _depthStencil != 0; }
+
+private:
+    FrameBuffer() = default;
+
+    RefPtr<Texture> _texture;
+    uint32_t _framebuffer = 0;
+    uint32_t _depthStencil = 0;
+    uint32_t _stencil = 0;
+    int _width = 0;
+    int _height = 0;
+    int _openDepth = 0;
+};
+
+} // namespace engine

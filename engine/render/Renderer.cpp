@@ -1,0 +1,549 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/Program.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Indices are 16 bits, so one draw call reaches at most this many vertices.
+constexpr size_t kMaxBatchVertices = 65536;
+
+enum class CommandKind : uint8_t { Geometry, Custom, PushScissor, PopScissor };
+
+struct Command {
+    CommandKind kind;
+    bool isQuads;
+    float z;
+    Texture* texture;
+    Program* program;
+    BlendFunc blend;
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    uint32_t firstIndex; // triangles only: into Queue::indices
+    uint32_t indexCount;
+    uint32_t custom;     // custom only: into Queue::customs
+    Rect scissor;        // push scissor only
+};
+
+// What one open render target (or the screen) collects until it is rendered.
+struct Queue {
+    std::vector<Command> commands;
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    std::vector<std::function<void()>> customs;
+
+    bool empty() const { return commands.empty(); }
+    void clear()
+    {
+        for (const Command& command : commands) {
+            if (command.kind != CommandKind::Geometry)
+                continue;
+            command.texture->release();
+            command.program->release();
+        }
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+        customs.clear();
+    }
+};
+
+struct Target {
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    Rect viewport;
+};
+
+// Maps the design-space rectangle onto the whole of normalised device space.
+std::array<float, 16> orthographic(const Rect& view)
+{
+    const float w = view.size.width > 0 ? view.size.width : 1.0f;
+    const float h = view.size.height > 0 ? view.size.height : 1.0f;
+    return {2.0f / w, 0, 0, 0,
+            0, 2.0f / h, 0, 0,
+            0, 0, -1.0f, 0,
+            -2.0f * view.origin.x / w - 1.0f, -2.0f * view.origin.y / h - 1.0f, 0, 1.0f};
+}
+
+bool isEmptyRect(const Rect& r) { return r.size.width <= 0.0f || r.size.height <= 0.0f; }
+
+} // namespace
+
+struct Renderer::Impl {
+    bool initialized = false;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    RefPtr<Texture> white;
+    RefPtr<Program> spriteProgram;
+    RefPtr<Program> colorProgram;
+
+    std::vector<Target> targets{Target{}};
+    // queues[i] belongs to targets[i]; spare queues keep their storage between uses.
+    std::vector<std::unique_ptr<Queue>> queues;
+    std::vector<std::unique_ptr<Queue>> spare;
+
+    // Reused on every render so a frame allocates nothing per quad.
+    std::vector<uint32_t> order;
+    std::vector<Vertex> batchVertices;
+    std::vector<uint16_t> batchIndices;
+    std::vector<Rect> scissors;
+
+    // The open batch.
+    Texture* batchTexture = nullptr;
+    Program* batchProgram = nullptr;
+    BlendFunc batchBlend{};
+    int batchQuads = 0;
+
+    // GL state as last set by the renderer; invalid after anyone else touched GL.
+    Program* boundProgram = nullptr;
+    GLuint boundTexture = 0;
+    BlendFunc boundBlend{};
+    bool blendKnown = false;
+    std::array<float, 16> projection{};
+
+    RenderStats stats;
+
+    Impl() { queues.push_back(std::make_unique<Queue>()); }
+
+    // Always one queue per open target.
+    Queue& currentQueue() { return *queues.back(); }
+
+    std::unique_ptr<Queue> takeSpare()
+    {
+        if (spare.empty())
+            return std::make_unique<Queue>();
+        auto queue = std::move(spare.back());
+        spare.pop_back();
+        return queue;
+    }
+
+    Command& addGeometry(float z, Texture* texture, Program* program, BlendFunc blend)
+    {
+        if (!texture)
+            texture = white.get();
+        if (!program)
+            program = texture == white.get() ? colorProgram.get() : spriteProgram.get();
+        texture->retain();
+        program->retain();
+        Queue& queue = currentQueue();
+        Command& command = queue.commands.emplace_back();
+        command.kind = CommandKind::Geometry;
+        command.z = z;
+        command.texture = texture;
+        command.program = program;
+        command.blend = blend;
+        command.firstVertex = uint32_t(queue.vertices.size());
+        return command;
+    }
+
+    void bindTarget(const Target& target)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(0, 0, target.width, target.height);
+    }
+
+    // Puts back every piece of GL state the renderer relies on (after custom GL code ran).
+    void resetState(const Target& target)
+    {
+        bindTarget(target);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        const auto stride = GLsizei(sizeof(Vertex));
+        glEnableVertexAttribArray(Program::kAttributePosition);
+        glEnableVertexAttribArray(Program::kAttributeColor);
+        glEnableVertexAttribArray(Program::kAttributeTexCoord);
+        glVertexAttribPointer(Program::kAttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(Program::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(Program::kAttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
+        boundProgram = nullptr;
+        boundTexture = 0;
+        blendKnown = false;
+        applyScissor(target);
+    }
+
+    void applyScissor(const Target& target)
+    {
+        if (scissors.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        const Rect& box = scissors.back();
+        const Rect& view = target.viewport;
+        const float sx = view.size.width > 0 ? float(target.width) / view.size.width : 1.0f;
+        const float sy = view.size.height > 0 ? float(target.height) / view.size.height : 1.0f;
+        const int x0 = int(std::lround((box.getMinX() - view.origin.x) * sx));
+        const int y0 = int(std::lround((box.getMinY() - view.origin.y) * sy));
+        const int x1 = int(std::lround((box.getMaxX() - view.origin.x) * sx));
+        const int y1 = int(std::lround((box.getMaxY() - view.origin.y) * sy));
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+
+    void applyBatchState()
+    {
+        if (boundProgram != batchProgram) {
+            batchProgram->use();
+            const int location = batchProgram->getUniformLocation("u_projection");
+            if (location >= 0)
+                glUniformMatrix4fv(location, 1, GL_FALSE, projection.data());
+            boundProgram = batchProgram;
+        }
+        if (boundTexture != batchTexture->getName()) {
+            glBindTexture(GL_TEXTURE_2D, batchTexture->getName());
+            boundTexture = batchTexture->getName();
+        }
+        if (!blendKnown || !(boundBlend == batchBlend)) {
+            // Straight-alpha sources would otherwise square their alpha into the target
+            // (a half-transparent quad over an opaque screen leaving it three-quarters opaque);
+            // coverage always adds up as alpha + dst alpha x (1 - alpha).
+            const GLenum alphaSource = batchBlend.src == GL_SRC_ALPHA ? GL_ONE : batchBlend.src;
+            glBlendFuncSeparate(batchBlend.src, batchBlend.dst, alphaSource, batchBlend.dst);
+            boundBlend = batchBlend;
+            blendKnown = true;
+        }
+    }
+
+    void flush()
+    {
+        if (batchVertices.empty())
+            return;
+        applyBatchState();
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVertices.size() * sizeof(Vertex)), batchVertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices.size() * sizeof(uint16_t)),
+                     batchIndices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++stats.drawCalls;
+        stats.quads += batchQuads;
+        batchVertices.clear();
+        batchIndices.clear();
+        batchQuads = 0;
+    }
+
+    void appendGeometry(const Queue& queue, const Command& command)
+    {
+        const bool sameState = command.texture == batchTexture && command.program == batchProgram &&
+                               command.blend == batchBlend;
+        if (!sameState || batchVertices.size() + command.vertexCount > kMaxBatchVertices) {
+            flush();
+            batchTexture = command.texture;
+            batchProgram = command.program;
+            batchBlend = command.blend;
+        }
+        const auto base = uint16_t(batchVertices.size());
+        const Vertex* first = queue.vertices.data() + command.firstVertex;
+        batchVertices.insert(batchVertices.end(), first, first + command.vertexCount);
+        if (command.isQuads) {
+            for (uint32_t q = 0; q < command.vertexCount; q += 4) {
+                const auto v = uint16_t(base + q);
+                const uint16_t quad[6] = {v, uint16_t(v + 1), uint16_t(v + 2),
+                                          uint16_t(v + 3), uint16_t(v + 2), uint16_t(v + 1)};
+                batchIndices.insert(batchIndices.end(), quad, quad + 6);
+            }
+            batchQuads += int(command.vertexCount / 4);
+            return;
+        }
+        const uint16_t* index = queue.indices.data() + command.firstIndex;
+        for (uint32_t i = 0; i < command.indexCount; ++i)
+            batchIndices.push_back(uint16_t(base + index[i]));
+    }
+
+    void sortCommands(const Queue& queue)
+    {
+        order.resize(queue.commands.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const auto byZ = [&queue](uint32_t a, uint32_t b) {
+            const float za = queue.commands[a].z, zb = queue.commands[b].z;
+            return za < zb || (za == zb && a < b);
+        };
+        const bool alreadySorted = std::is_sorted(order.begin(), order.end(), byZ);
+        if (!alreadySorted)
+            std::sort(order.begin(), order.end(), byZ);
+    }
+
+    void execute(Queue& queue, const Target& target)
+    {
+        projection = orthographic(target.viewport);
+        glBlendEquation(GL_FUNC_ADD);
+        scissors.clear();
+        resetState(target);
+        batchTexture = nullptr;
+        batchProgram = nullptr;
+        sortCommands(queue);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const Command& command = queue.commands[order[i]];
+            ++stats.commands;
+            switch (command.kind) {
+            case CommandKind::Geometry:
+                if (scissors.empty() || !isEmptyRect(scissors.back()))
+                    appendGeometry(queue, command);
+                break;
+            case CommandKind::Custom:
+                flush();
+                if (queue.customs[command.custom])
+                    queue.customs[command.custom]();
+                resetState(target);
+                break;
+            case CommandKind::PushScissor:
+                flush();
+                scissors.push_back(scissors.empty() ? command.scissor
+                                                    : scissors.back().intersection(command.scissor));
+                applyScissor(target);
+                break;
+            case CommandKind::PopScissor:
+                flush();
+                if (scissors.empty())
+                    Log::warn("TGUtils", "%s: %s", "Renderer", "popScissor without pushScissor");
+                else
+                    scissors.pop_back();
+                applyScissor(target);
+                break;
+            }
+        }
+        flush();
+        if (!scissors.empty()) {
+            Log::warn("TGUtils", "%s: %s %d", "Renderer", "scissor boxes left open:", int(scissors.size()));
+            scissors.clear();
+        }
+        glDisable(GL_SCISSOR_TEST);
+        batchTexture = nullptr;
+        batchProgram = nullptr;
+    }
+};
+
+Renderer& Renderer::getInstance()
+{
+    static Renderer renderer;
+    return renderer;
+}
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer()
+{
+    // The process is ending; the GL context may already be gone, so GL objects are left to it.
+    for (auto& queue : _impl->queues)
+        queue->clear();
+    _impl->white.reset();
+    _impl->spriteProgram.reset();
+    _impl->colorProgram.reset();
+}
+
+bool Renderer::init()
+{
+    Impl& impl = *_impl;
+    if (impl.initialized)
+        return true;
+    impl.spriteProgram = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
+    impl.colorProgram = ProgramCache::getInstance().getProgram(ProgramCache::kColorProgram);
+    Image whitePixel(1, 1, Color4B(255, 255, 255, 255));
+    whitePixel.premultiplied = true;
+    impl.white = Texture::createWithImage(whitePixel);
+    if (!impl.spriteProgram || !impl.colorProgram || !impl.white) {
+        Log::error("TGUtils", "%s: %s", "Renderer::init", "no GL context or standard programs failed");
+        impl.spriteProgram.reset();
+        impl.colorProgram.reset();
+        impl.white.reset();
+        return false;
+    }
+    glGenBuffers(1, &impl.vertexBuffer);
+    glGenBuffers(1, &impl.indexBuffer);
+    impl.initialized = checkGLError("Renderer::init");
+    return impl.initialized;
+}
+
+bool Renderer::isInitialized() const { return _impl->initialized; }
+
+void Renderer::shutdown()
+{
+    Impl& impl = *_impl;
+    for (auto& queue : impl.queues)
+        queue->clear();
+    if (impl.initialized) {
+        glDeleteBuffers(1, &impl.vertexBuffer);
+        glDeleteBuffers(1, &impl.indexBuffer);
+    }
+    impl.vertexBuffer = impl.indexBuffer = 0;
+    impl.white.reset();
+    impl.spriteProgram.reset();
+    impl.colorProgram.reset();
+    impl.targets.resize(1);
+    impl.queues.resize(1);
+    impl.initialized = false;
+}
+
+void Renderer::setScreen(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport)
+{
+    _impl->targets.front() = Target{framebuffer, widthPixels, heightPixels, designViewport};
+}
+
+void Renderer::addQuads(float globalZ, Texture* texture, Program* program, BlendFunc blend, const Quad* quads,
+                        size_t count)
+{
+    if (!_impl->initialized || !quads || count == 0)
+        return;
+    static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices");
+    // A run longer than one draw call can hold becomes several commands that each fit.
+    constexpr size_t maxQuads = kMaxBatchVertices / 4;
+    for (size_t done = 0; done < count; done += maxQuads) {
+        const size_t n = std::min(maxQuads, count - done);
+        Command& command = _impl->addGeometry(globalZ, texture, program, blend);
+        command.isQuads = true;
+        command.vertexCount = uint32_t(n * 4);
+        const auto* corners = reinterpret_cast<const Vertex*>(quads + done);
+        std::vector<Vertex>& vertices = _impl->currentQueue().vertices;
+        vertices.insert(vertices.end(), corners, corners + n * 4);
+    }
+}
+
+void Renderer::addTriangles(float globalZ, Texture* texture, Program* program, BlendFunc blend,
+                            const Vertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount)
+{
+    if (!_impl->initialized || !vertices || !indices || vertexCount == 0 || indexCount == 0)
+        return;
+    if (vertexCount > kMaxBatchVertices || indexCount % 3 != 0) {
+        Log::warn("TGUtils", "%s: %s %d", "Renderer::addTriangles", "bad vertex or index count", int(vertexCount));
+        return;
+    }
+    for (size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) {
+            Log::warn("TGUtils", "%s: %s %d", "Renderer::addTriangles", "index out of range", int(indices[i]));
+            return;
+        }
+    }
+    Command& command = _impl->addGeometry(globalZ, texture, program, blend);
+    Queue& queue = _impl->currentQueue();
+    command.isQuads = false;
+    command.vertexCount = uint32_t(vertexCount);
+    command.firstIndex = uint32_t(queue.indices.size());
+    command.indexCount = uint32_t(indexCount);
+    queue.vertices.insert(queue.vertices.end(), vertices, vertices + vertexCount);
+    queue.indices.insert(queue.indices.end(), indices, indices + indexCount);
+}
+
+void Renderer::addCustom(float globalZ, std::function<void()> command)
+{
+    Queue& queue = _impl->currentQueue();
+    Command& entry = queue.commands.emplace_back();
+    entry.kind = CommandKind::Custom;
+    entry.z = globalZ;
+    entry.custom = uint32_t(queue.customs.size());
+    queue.customs.push_back(std::move(command));
+}
+
+void Renderer::setBlendEquation(BlendEquation equation)
+{
+    if (_impl->initialized)
+        glBlendEquation(GLenum(equation));
+}
+
+void Renderer::pushScissor(float globalZ, const Rect& worldRect)
+{
+    Command& entry = _impl->currentQueue().commands.emplace_back();
+    entry.kind = CommandKind::PushScissor;
+    entry.z = globalZ;
+    entry.scissor = worldRect;
+}
+
+void Renderer::popScissor(float globalZ)
+{
+    Command& entry = _impl->currentQueue().commands.emplace_back();
+    entry.kind = CommandKind::PopScissor;
+    entry.z = globalZ;
+}
+
+void Renderer::render()
+{
+    Impl& impl = *_impl;
+    const size_t depth = impl.targets.size() - 1;
+    if (!impl.initialized || impl.queues[depth]->empty())
+        return;
+    // The queue is taken out while it runs: commands queued by custom code go to the next render.
+    std::unique_ptr<Queue> running = std::move(impl.queues[depth]);
+    impl.queues[depth] = impl.takeSpare();
+    const Target target = impl.targets[depth];
+    impl.execute(*running, target);
+    running->clear();
+    impl.spare.push_back(std::move(running));
+}
+
+void Renderer::clear(const Color4F& color)
+{
+    if (!_impl->initialized)
+        return;
+    _impl->bindTarget(_impl->targets.back());
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::finish()
+{
+    if (_impl->initialized)
+        glFinish();
+}
+
+Image Renderer::readScreen() const
+{
+    if (!_impl->initialized)
+        return {};
+    const Target& screen = _impl->targets.front();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    Image image = readFramebufferPixels(0, 0, screen.width, screen.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return image;
+}
+
+void Renderer::beginFrame() { _impl->stats = RenderStats{}; }
+
+const RenderStats& Renderer::getStats() const { return _impl->stats; }
+
+void Renderer::pushTarget(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport)
+{
+    _impl->targets.push_back(Target{framebuffer, widthPixels, heightPixels, designViewport});
+    _impl->queues.push_back(_impl->takeSpare());
+}
+
+void Renderer::popTarget()
+{
+    Impl& impl = *_impl;
+    if (impl.targets.size() <= 1) {
+        Log::warn("TGUtils", "%s: %s", "Renderer", "popTarget without pushTarget");
+        return;
+    }
+    // Whatever was queued for the target still goes into it.
+    render();
+    impl.targets.pop_back();
+    impl.spare.push_back(std::move(impl.queues.back()));
+    impl.queues.pop_back();
+    if (impl.initialized)
+        impl.bindTarget(impl.targets.back());
+}
+
+int Renderer::getTargetDepth() const { return int(_impl->targets.size()) - 1; }
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// The one director: runs the scene stack, steps time and draws frames, and owns the view
+// geometry. Design resolution 768 x 1363 with a fixed width: a frame of w x h pixels shows
+// 768 x (768 * h / w) design units, origin (0, 0), stretched over the whole frame.
+//
+// A frame (`mainLoop`): finished background texture loads, the scheduler, the action manager,
+// a pending scene switch, drawing (when a renderer is up), then the autorelease pool.
+// The headless host may call `stepTime` and `drawScene` separately.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class EventDispatcher;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static constexpr float kDesignWidth = 768.0f;
+    static constexpr float kDesignHeight = 1363.0f;
+
+    static Director& getInstance();
+
+    // ---- scenes ----------------------------------------------------------------------------
+    // Starts the first scene at once (it enters and finishes its entering transition now).
+    // With a scene already running it is the same as replaceScene.
+    void runWithScene(Scene* scene);
+    // Switches at the next frame; the old scene exits and is cleaned up.
+    void replaceScene(Scene* scene);
+    // Keeps the running scene below the new one (it exits, without cleanup).
+    void pushScene(Scene* scene);
+    // Back to the scene below; nothing when the stack has only one scene.
+    void popScene();
+    Scene* getRunningScene() const { return _runningScene; }
+    // Exits and releases every scene; the loop then draws nothing. Used when the app ends and
+    // between tests.
+    void end();
+
+    // ---- frames ----------------------------------------------------------------------------
+    void mainLoop(float dt);
+    // Everything of a frame but drawing and the pool: textures, scheduler, actions, scene switch.
+    void stepTime(float dt);
+    // Visits the running scene into the renderer and renders (nothing without a renderer).
+    void drawScene();
+    uint64_t getTotalFrames() const { return _totalFrames; }
+    // The dt of the last step, as handed in.
+    float getDeltaTime() const { return _deltaTime; }
+    void setAnimationInterval(float seconds) { _animationInterval = seconds; }
+    float getAnimationInterval() const { return _animationInterval; }
+
+    // Paused: time stands still for schedules and actions, frames are still drawn.
+    void pause() { _paused = true; }
+    void resume() { _paused = false; }
+    bool isPaused() const { return _paused; }
+    // Stopped (the app is in the background): mainLoop does nothing but empty the pool.
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+
+    // Drops cached data nothing uses any more (unused textures).
+    void purgeCachedData();
+
+    // ---- view ------------------------------------------------------------------------------
+    void setFrameSize(int widthPixels, int heightPixels);
+    Size getFrameSize() const { return _frameSize; }
+    Size getVisibleSize() const { return _visibleSize; }
+    Vec2 getVisibleOrigin() const { return Vec2(); }
+    Size getWinSize() const { return _visibleSize; }
+    // Pixels per design unit.
+    float getContentScale() const { return _frameSize.width / kDesignWidth; }
+    // The frame in pixels that shows the visible area.
+    Rect getViewport() const { return Rect(0.0f, 0.0f, _frameSize.width, _frameSize.height); }
+    // The framebuffer the frame is drawn into (0 for a window).
+    void setScreenFramebuffer(uint32_t framebuffer) { _framebuffer = framebuffer; }
+    uint32_t getScreenFramebuffer() const { return _framebuffer; }
+    Color4F getClearColor() const { return _clearColor; }
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    EventDispatcher* getEventDispatcher() const;
+
+    // Whether a fade transition is running (touches are held back meanwhile).
+    bool isInTransition() const;
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+private:
+    friend class FadeTransition;
+    Director();
+    ~Director();
+
+    void setNextScene();
+    // The transition has ended: its in scene becomes the running scene as it is.
+    void finishTransition(Scene* inScene);
+
+    Scheduler* _scheduler;
+    std::vector<Scene*> _scenes; // retained; the running scene is the last
+    Scene* _runningScene = nullptr;
+    enum class Pending { None, Replace, Push, Pop };
+    Scene* _nextScene = nullptr; // retained while pending
+    Pending _pending = Pending::None;
+
+    uint64_t _totalFrames = 0;
+    float _deltaTime = 0.0f;
+    float _animationInterval = 1.0f / 60.0f;
+    bool _paused = false;
+    bool _animating = true;
+
+    Size _frameSize{kDesignWidth, kDesignHeight};
+    Size _visibleSize{kDesignWidth, kDesignHeight};
+    uint32_t _framebuffer = 0;
+    Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+} // namespace engine

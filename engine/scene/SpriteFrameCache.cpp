@@ -1,0 +1,203 @@
+#include "engine/scene/SpriteFrameCache.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <tinyxml2.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace engine {
+
+namespace {
+
+// "{a,b}" or "{{a,b},{c,d}}": the numbers in order; missing ones stay 0.
+std::vector<float> numbersIn(const char* text)
+{
+    std::vector<float> numbers;
+    if (!text)
+        return numbers;
+    const char* p = text;
+    while (*p) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            const float value = std::strtof(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            numbers.push_back(value);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return numbers;
+}
+
+float numberAt(const std::vector<float>& numbers, size_t i) { return i < numbers.size() ? numbers[i] : 0.0f; }
+
+// The value element that follows <key>name</key> in a plist dictionary; null when absent.
+const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char* name)
+{
+    if (!dict)
+        return nullptr;
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
+         key = key->NextSiblingElement("key")) {
+        if (key->GetText() && std::string(key->GetText()) == name)
+            return key->NextSiblingElement();
+    }
+    return nullptr;
+}
+
+const char* textOf(const tinyxml2::XMLElement* dict, const char* name)
+{
+    const tinyxml2::XMLElement* value = valueOf(dict, name);
+    return value ? value->GetText() : nullptr;
+}
+
+float floatOf(const tinyxml2::XMLElement* dict, const char* name)
+{
+    const char* text = textOf(dict, name);
+    return text ? std::strtof(text, nullptr) : 0.0f;
+}
+
+bool boolOf(const tinyxml2::XMLElement* dict, const char* name)
+{
+    const tinyxml2::XMLElement* value = valueOf(dict, name);
+    return value && std::string(value->Name()) == "true";
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+SpriteFrame* frameFromEntry(Texture* texture, const tinyxml2::XMLElement* entry)
+{
+    if (valueOf(entry, "frame")) {
+        // The common form: "frame" {{x,y},{w,h}}, "offset" {x,y}, "rotated", "sourceSize" {w,h}.
+        const auto frame = numbersIn(textOf(entry, "frame"));
+        const auto offset = numbersIn(textOf(entry, "offset"));
+        const auto source = numbersIn(textOf(entry, "sourceSize"));
+        const Rect rect(numberAt(frame, 0), numberAt(frame, 1), numberAt(frame, 2), numberAt(frame, 3));
+        Size original(numberAt(source, 0), numberAt(source, 1));
+        if (original.isEmpty())
+            original = rect.size;
+        return SpriteFrame::createWithTexture(texture, rect, boolOf(entry, "rotated"),
+                                              Vec2(numberAt(offset, 0), numberAt(offset, 1)), original);
+    }
+    if (valueOf(entry, "textureRect")) {
+        const auto frame = numbersIn(textOf(entry, "textureRect"));
+        const auto offset = numbersIn(textOf(entry, "spriteOffset"));
+        const auto source = numbersIn(textOf(entry, "spriteSourceSize"));
+        const Rect rect(numberAt(frame, 0), numberAt(frame, 1), numberAt(frame, 2), numberAt(frame, 3));
+        Size original(numberAt(source, 0), numberAt(source, 1));
+        if (original.isEmpty())
+            original = rect.size;
+        return SpriteFrame::createWithTexture(texture, rect, boolOf(entry, "textureRotated"),
+                                              Vec2(numberAt(offset, 0), numberAt(offset, 1)), original);
+    }
+    // The oldest form: separate numbers.
+    const Rect rect(floatOf(entry, "x"), floatOf(entry, "y"), floatOf(entry, "width"), floatOf(entry, "height"));
+    Size original(std::fabs(floatOf(entry, "originalWidth")), std::fabs(floatOf(entry, "originalHeight")));
+    if (original.isEmpty())
+        original = rect.size;
+    return SpriteFrame::createWithTexture(texture, rect, false,
+                                          Vec2(floatOf(entry, "offsetX"), floatOf(entry, "offsetY")), original);
+}
+
+} // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance()
+{
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return *cache;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    if (!frame)
+        return;
+    _frames[name] = RefPtr<SpriteFrame>(frame);
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
+{
+    const auto it = _frames.find(name);
+    if (it == _frames.end()) {
+        Log::debug("TGUtils", "%s: %s", "SpriteFrameCache: no sprite frame named", name.c_str());
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return _frames.count(name) > 0; }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, const std::string& textureFile)
+{
+    const std::string text = Files::getInstance().getStringFromFile(plistFile);
+    tinyxml2::XMLDocument document;
+    if (text.empty() || document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        Log::warn("TGUtils", "%s: %s", "SpriteFrameCache: cannot read sprite sheet", plistFile.c_str());
+        return false;
+    }
+    const tinyxml2::XMLElement* plist = document.FirstChildElement("plist");
+    const tinyxml2::XMLElement* root = plist ? plist->FirstChildElement("dict") : nullptr;
+    const tinyxml2::XMLElement* frames = valueOf(root, "frames");
+    if (!frames || std::string(frames->Name()) != "dict") {
+        Log::warn("TGUtils", "%s: %s", "SpriteFrameCache: no frames in sprite sheet", plistFile.c_str());
+        return false;
+    }
+
+    std::string texturePath = textureFile;
+    if (texturePath.empty()) {
+        const char* named = textOf(valueOf(root, "metadata"), "textureFileName");
+        if (named && *named)
+            texturePath = folderOf(plistFile) + named;
+        else
+            texturePath = plistFile.substr(0, plistFile.find_last_of('.')) + ".png";
+    }
+    Texture* texture = TextureCache::getInstance().addImage(texturePath);
+    if (!texture) {
+        Log::warn("TGUtils", "%s: %s", "SpriteFrameCache: cannot load sheet texture", texturePath.c_str());
+        return false;
+    }
+
+    for (const tinyxml2::XMLElement* key = frames->FirstChildElement("key"); key;
+         key = key->NextSiblingElement("key")) {
+        const tinyxml2::XMLElement* entry = key->NextSiblingElement();
+        if (!key->GetText() || !entry || std::string(entry->Name()) != "dict")
+            continue;
+        addSpriteFrame(frameFromEntry(texture, entry), key->GetText());
+    }
+    _loadedSheets.insert(plistFile);
+    return true;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistFile) const
+{
+    return _loadedSheets.count(plistFile) > 0;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
+
+void SpriteFrameCache::removeUnusedSpriteFrames()
+{
+    std::erase_if(_frames, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
+void SpriteFrameCache::removeSpriteFrames()
+{
+    _frames.clear();
+    _loadedSheets.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#include "host/app/HeadlessHost.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "host/app/HostAudio.h"
+#include "host/app/SceneProbe.h"
+#include "host/app/StateJson.h"
+
+namespace host {
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / float(engine::VirtualClock::kFramesPerSecond);
+// The script's one finger.
+constexpr int kFingerId = 0;
+
+std::vector<engine::EventDispatcher::TouchPoint> finger(const engine::Vec2& p)
+{
+    return {engine::EventDispatcher::TouchPoint{kFingerId, p}};
+}
+
+} // namespace
+
+HeadlessHost::HeadlessHost() = default;
+
+HeadlessHost::~HeadlessHost() { stop(); }
+
+std::string HeadlessHost::start(int widthPixels, int heightPixels)
+{
+    _context = engine::HeadlessContext::create(widthPixels, heightPixels);
+    if (!_context)
+        return "no offscreen GLES2 context could be made (is Mesa's EGL installed?)";
+    if (!engine::Renderer::getInstance().init())
+        return "the renderer could not start";
+    engine::Clock::setCurrent(&_clock);
+
+    engine::Director& director = engine::Director::getInstance();
+    director.setScreenFramebuffer(_context->getFramebuffer());
+    director.setFrameSize(widthPixels, heightPixels);
+    director.setAnimationInterval(kFrameSeconds);
+    return "";
+}
+
+void HeadlessHost::stop()
+{
+    if (!_context)
+        return;
+    engine::Director::getInstance().end();
+    engine::AutoreleasePool::getInstance().clear();
+    // The recording ends on the clock it was made with.
+    stopAudio();
+    engine::Clock::setCurrent(nullptr);
+    _context.reset();
+}
+
+void HeadlessHost::runFrames(int frames)
+{
+    engine::Director& director = engine::Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        _clock.advanceFrame();
+        director.mainLoop(kFrameSeconds);
+        updateAudio();
+    }
+}
+
+void HeadlessHost::touchBegan(const engine::Vec2& p)
+{
+    engine::EventDispatcher::getInstance().dispatchTouchesBegan(finger(p));
+}
+
+void HeadlessHost::touchMoved(const engine::Vec2& p)
+{
+    engine::EventDispatcher::getInstance().dispatchTouchesMoved(finger(p));
+}
+
+void HeadlessHost::touchEnded(const engine::Vec2& p)
+{
+    engine::EventDispatcher::getInstance().dispatchTouchesEnded(finger(p));
+}
+
+void HeadlessHost::pressKey(Key key)
+{
+    const auto code = key == Key::Back ? engine::EventKeyboard::KeyCode::Back : engine::EventKeyboard::KeyCode::Menu;
+    engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
+    dispatcher.dispatchKey(code, true);
+    dispatcher.dispatchKey(code, false);
+}
+
+void HeadlessHost::enterBackground()
+{
+    if (engine::Application* app = engine::Application::getInstance())
+        app->applicationDidEnterBackground();
+}
+
+void HeadlessHost::enterForeground()
+{
+    if (engine::Application* app = engine::Application::getInstance())
+        app->applicationWillEnterForeground();
+}
+
+std::optional<engine::Vec2> HeadlessHost::findNodeCentre(const std::string& name)
+{
+    const engine::Node* node = findVisibleNode(engine::Director::getInstance().getRunningScene(), name);
+    if (!node)
+        return std::nullopt;
+    return worldCentre(node);
+}
+
+bool HeadlessHost::writeShot(const std::string& fullPath)
+{
+    if (!_context)
+        return false;
+    engine::Director::getInstance().drawScene();
+    const engine::Image screen = _context->readScreen();
+    return engine::ImageCodec::writeFile(screen, fullPath, engine::ImageFormat::Png, /*withAlpha*/ false);
+}
+
+std::string HeadlessHost::buildState()
+{
+    return StateJson::getInstance().build(engine::Settings::getInstance());
+}
+
+} // namespace host

@@ -1,0 +1,134 @@
+#include "host/app/HostOptions.h"
+
+#include <charconv>
+
+namespace host {
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+bool parseSide(const std::string& text, int& out)
+{
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 1 && out <= kMaxSide;
+}
+
+// The flags that take a value, and where it goes.
+std::string* valueSlot(HostOptions& o, const std::string& flag)
+{
+    if (flag == "--script") return &o.scriptPath;
+    if (flag == "--out") return &o.outDir;
+    if (flag == "--data") return &o.dataDir;
+    if (flag == "--lang") return &o.language;
+    if (flag == "--audio-out") return &o.audioOut;
+    return nullptr;
+}
+
+std::string checkCombination(const HostOptions& o, bool testbed)
+{
+    if (o.help || o.list)
+        return "";
+    if (testbed && o.sceneName.empty())
+        return "missing the scene name (--list prints them)";
+    if (o.headless) {
+        if (o.scriptPath.empty())
+            return "--headless needs --script FILE";
+        if (o.outDir.empty())
+            return "--headless needs --out DIR";
+    } else if (!o.scriptPath.empty()) {
+        return "--script runs only with --headless";
+    }
+    return "";
+}
+
+} // namespace
+
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    return parseSide(text.substr(0, x), width) && parseSide(text.substr(x + 1), height);
+}
+
+OptionsResult parseHostOptions(const std::vector<std::string>& args, bool testbed)
+{
+    OptionsResult result;
+    HostOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (testbed && arg == "--list") {
+            o.list = true;
+        } else if (arg == "--size") {
+            if (i + 1 == args.size()) {
+                result.error = "--size needs a value WxH";
+                return result;
+            }
+            if (!parseSize(args[++i], o.width, o.height)) {
+                result.error = "--size expects WxH (e.g. 768x1363), got '" + args[i] + "'";
+                return result;
+            }
+        } else if (std::string* slot = valueSlot(o, arg)) {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                result.error = arg + " needs a value";
+                return result;
+            }
+            *slot = args[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        } else if (testbed && o.sceneName.empty()) {
+            o.sceneName = arg;
+        } else {
+            result.error = "unexpected argument '" + arg + "'";
+            return result;
+        }
+    }
+    result.error = checkCombination(o, testbed);
+    return result;
+}
+
+std::string usageText(const std::string& program, bool testbed)
+{
+    std::string text;
+    if (testbed) {
+        text += "usage: " + program + " NAME [options]\n"
+                "       " + program + " --list\n"
+                "Shows one testbed scene of the engine layer in a window, or runs it headless.\n";
+    } else {
+        text += "usage: " + program + " [options]\n";
+        text += "Plays the game in a window, or headless from a script.\n";
+    }
+    text +=
+        "\n"
+        "  --headless           run without a window (needs --script and --out)\n"
+        "  --script FILE        the automation script to run headless\n"
+        "  --out DIR            where `shot` and `state` write their files\n"
+        "  --data DIR           the writable folder (the settings store lives there)\n"
+        "  --lang NAME          device language: a code (fr) or an English name (French)\n"
+        "  --size WxH           headless screen size in pixels (default 768x1363)\n"
+        "  --audio-out FILE.wav record the sound output to a WAV file\n";
+    if (testbed)
+        text += "  --list               print the scene names and exit\n";
+    text +=
+        "  --help               this text\n"
+        "\n"
+        "Script lines (# starts a comment; design units, origin lower-left, y up):\n"
+        "  wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S\n"
+        "  tapnode NAME | dragnode NAME X Y S | key back | key menu\n"
+        "  background | foreground | answer N | shot FILE.png | state FILE.json\n"
+        "\n"
+        "Exit codes: 0 done, 1 could not start, 2 bad script line, 3 a line could not be\n"
+        "carried out (no such node, a file could not be written).\n"
+        "The window host maps Escape to the back key and F1 to the menu key.\n";
+    return text;
+}
+
+} // namespace host

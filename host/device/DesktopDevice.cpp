@@ -1,0 +1,253 @@
+#include "host/device/DesktopDevice.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "game/platform/TGUtils.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+constexpr const char* kTag = "TGUtils";
+
+std::vector<std::string> splitFields(const std::string& text, char separator)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        fields.push_back(text.substr(start, at - start));
+        if (at == std::string::npos)
+            return fields;
+        start = at + 1;
+    }
+}
+
+// Everything but unreserved characters (and those in `keep`) as %XX.
+std::string percentEncode(const std::string& text, const std::string& keep = "")
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || keep.find(char(c)) != std::string::npos) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string lowerScheme(const std::string& address)
+{
+    const size_t colon = address.find(':');
+    if (colon == std::string::npos)
+        return "";
+    std::string scheme = address.substr(0, colon);
+    for (char& c : scheme)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+std::string picturesFolder()
+{
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/Pictures";
+}
+
+void makeFolder(const std::string& path, mode_t mode)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    ::chmod(path.c_str(), mode);
+}
+
+} // namespace
+
+DesktopDevice::DesktopDevice(MessageBox messageBox, Launcher launcher)
+    : _messageBox(std::move(messageBox)), _launcher(std::move(launcher))
+{
+}
+
+void DesktopDevice::record(int actionId, const std::string& text)
+{
+    _received.push_back({actionId, text});
+    while (_received.size() > kRecordedActions)
+        _received.pop_front();
+}
+
+std::optional<std::vector<std::string>> DesktopDevice::openerCommand(const std::string& address)
+{
+    const std::string scheme = lowerScheme(address);
+    const bool allowed = scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
+    // Control characters never belong in an address; refusing them keeps the opener honest.
+    const bool clean = std::none_of(address.begin(), address.end(),
+                                    [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    if (!allowed || !clean) {
+        engine::Log::debug(kTag, "%s: %s", "refused to open", address.c_str());
+        return std::nullopt;
+    }
+    return std::vector<std::string>{"xdg-open", address};
+}
+
+std::string DesktopDevice::mailtoAddress(const std::string& fields)
+{
+    const auto parts = splitFields(fields, '|');
+    std::string address = "mailto:" + percentEncode(parts[0], "@");
+    std::vector<std::string> query;
+    if (parts.size() > 1 && !parts[1].empty())
+        query.push_back("subject=" + percentEncode(parts[1]));
+    std::string body = parts.size() > 2 ? parts[2] : "";
+    if (parts.size() > 3 && !parts[3].empty())
+        body += (body.empty() ? "" : "\n\n") + parts[3];
+    if (!body.empty())
+        query.push_back("body=" + percentEncode(body));
+    for (size_t i = 0; i < query.size(); ++i)
+        address += (i == 0 ? "?" : "&") + query[i];
+    return address;
+}
+
+std::string DesktopDevice::albumFolder()
+{
+    const std::string folder = picturesFolder() + "/" + kAlbumName;
+    makeFolder(picturesFolder(), 0755);
+    makeFolder(folder, 0755);
+    return folder + "/";
+}
+
+std::string DesktopDevice::temporaryFolder()
+{
+    const std::string folder =
+        std::filesystem::temp_directory_path().string() + "/frostlocks-" + std::to_string(::getuid());
+    makeFolder(folder, 0700);
+    return folder + "/";
+}
+
+bool DesktopDevice::spawnDetached(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return false;
+    // The opener hands the address to the desktop and exits; reap it so no zombie stays.
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void DesktopDevice::open(const std::string& address)
+{
+    const auto command = openerCommand(address);
+    if (!command)
+        return;
+    if (!_launcher || !_launcher(*command))
+        engine::Log::debug(kTag, "%s: %s", "could not open", address.c_str());
+}
+
+void DesktopDevice::answerLater(int actionId, int code, const std::string& text)
+{
+    TGUtils::cppcallback(code, text, actionId);
+}
+
+void DesktopDevice::actionVoid(int actionId, const std::string& text)
+{
+    record(actionId, text);
+    switch (actionId) {
+    case 1:
+        open(text);
+        return;
+    case 2:
+        open(mailtoAddress(text));
+        return;
+    case 49:
+        _reminders.clear();
+        return;
+    case 50: {
+        const auto fields = splitFields(text, '|');
+        Reminder reminder{fields[0], fields.size() > 1 ? std::atof(fields[1].c_str()) : 0.0,
+                          fields.size() > 2 && fields[2] == "1", fields.size() > 3 ? fields[3] : ""};
+        _reminders.push_back(std::move(reminder));
+        return;
+    }
+    default:
+        engine::Log::debug(kTag, "%s: %s %d", "device action", text.c_str(), actionId);
+        return;
+    }
+}
+
+void DesktopDevice::actionVoidCallback(int actionId, int value, const std::string& text)
+{
+    record(actionId, text);
+    switch (actionId) {
+    case 7:
+    case 27: {
+        auto fields = splitFields(text, '|');
+        std::string title, message;
+        std::vector<std::string> buttons;
+        if (actionId == 7) {
+            title = fields.size() > 1 ? fields[0] : "";
+            message = fields.size() > 1 ? fields[1] : fields[0];
+            buttons = {"OK"};
+        } else {
+            title = fields[0];
+            message = fields.size() > 1 ? fields[1] : "";
+            for (size_t i = 2; i < fields.size() && buttons.size() < 3; ++i)
+                buttons.push_back(fields[i]);
+            if (buttons.empty())
+                buttons = {"OK"};
+        }
+        const int chosen = _messageBox ? _messageBox(title, message, buttons) : 1;
+        answerLater(actionId, 0, std::to_string(chosen));
+        return;
+    }
+    case 90:
+        // No video player on the desktop: the movie has "ended" at once.
+        answerLater(actionId, 0, "");
+        return;
+    default:
+        engine::Log::debug(kTag, "%s: %s %d", "device action", text.c_str(), actionId);
+        (void)value;
+        return;
+    }
+}
+
+std::string DesktopDevice::actionRetString(int actionId, const std::string& text)
+{
+    record(actionId, text);
+    switch (actionId) {
+    case 5:
+        return albumFolder();
+    case 18:
+        return FROSTLOCKS_VERSION;
+    case 33:
+        return "desktop";
+    case 40:
+        return temporaryFolder();
+    case 78:
+        return "Google";
+    case 79:
+        return "0";
+    default:
+        engine::Log::debug(kTag, "%s: %s %d", "device query", text.c_str(), actionId);
+        return "";
+    }
+}
+
+} // namespace host

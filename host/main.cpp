@@ -1,0 +1,20 @@
+// `frostlocks`: the game in a window, or headless from an automation script.
+
+#include "host/app/HostMain.h"
+
+#ifndef FROSTLOCKS_HAVE_GAME_APP
+#define FROSTLOCKS_HAVE_GAME_APP 0
+#endif
+
+int main(int argc, char** argv)
+{
+    host::HostProgram program;
+    program.name = "frostlocks";
+    program.windowTitle = "Frostlocks";
+    program.about = FROSTLOCKS_HAVE_GAME_APP
+                        ? ""
+                        : "The game library is not part of this build yet: frostlocks plays a demo that\n"
+                          "tours the testbed scenes (frostlocks-testbed --list names them).\n";
+    program.makeApplication = [](const host::HostOptions&, std::string&) { return engine::createApplication(); };
+    return host::hostMain(program, argc, argv);
+}
