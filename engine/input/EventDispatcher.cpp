@@ -107,42 +107,55 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return listener->isRegistered() ? listener : nullptr;
 }
 
-void EventDispatcher::removeEventListener(EventListener* listener)
+void EventDispatcher::markRemoved(EventListener* listener)
 {
-    if (!listener || !listener->_registered)
-        return;
     listener->_registered = false;
     listener->_removed = true;
     listener->_node = nullptr;
     _dirty = true;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener)
+{
+    if (!listener || !listener->_registered)
+        return;
+    markRemoved(listener);
     if (_dispatching == 0)
         sweep();
 }
 
+// Nodes call this as they are destroyed, so it must stay cheap when the node has no listener.
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive)
 {
     if (!node)
         return;
-    for (EventListener* listener : std::vector<EventListener*>(_listeners)) {
+    for (EventListener* listener : _listeners) {
         if (!listener->_registered || !listener->_node)
             continue;
         if (listener->_node == node || (recursive && isUnder(listener->_node, node)))
-            removeEventListener(listener);
+            markRemoved(listener);
     }
+    if (_dispatching == 0)
+        sweep();
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
 {
-    for (EventListener* listener : std::vector<EventListener*>(_listeners))
+    for (EventListener* listener : _listeners)
         if (listener->_registered && listener->getKind() == EventListener::Kind::Custom &&
             static_cast<EventListenerCustom*>(listener)->getEventName() == eventName)
-            removeEventListener(listener);
+            markRemoved(listener);
+    if (_dispatching == 0)
+        sweep();
 }
 
 void EventDispatcher::removeAllEventListeners()
 {
-    for (EventListener* listener : std::vector<EventListener*>(_listeners))
-        removeEventListener(listener);
+    for (EventListener* listener : _listeners)
+        if (listener->_registered)
+            markRemoved(listener);
+    if (_dispatching == 0)
+        sweep();
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority)

@@ -81,6 +81,7 @@ public:
 
 private:
     void addListener(EventListener* listener);
+    void markRemoved(EventListener* listener);
     // Listeners of one kind (and event name, for custom ones) in dispatch order.
     std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Kind kind,
                                                         const std::string* eventName = nullptr) const;

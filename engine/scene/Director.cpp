@@ -228,7 +228,15 @@ void Director::setFrameSize(int widthPixels, int heightPixels)
         return;
     }
     _frameSize = Size(float(widthPixels), float(heightPixels));
-    _visibleSize = Size(kDesignWidth, kDesignWidth * float(heightPixels) / float(widthPixels));
+    _visibleSize = Size(_designSize.width, _designSize.width * float(heightPixels) / float(widthPixels));
+}
+
+void Director::setDesignResolutionSize(float width, float height)
+{
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    _designSize = Size(width, height);
+    setFrameSize(int(_frameSize.width), int(_frameSize.height));
 }
 
 } // namespace engine

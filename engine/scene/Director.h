@@ -65,13 +65,17 @@ public:
     void purgeCachedData();
 
     // ---- view ------------------------------------------------------------------------------
+    // The design resolution under the fixed-width policy (768 x 1363 unless set): its width
+    // always fills the frame, the visible height follows the frame's aspect.
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignResolutionSize() const { return _designSize; }
     void setFrameSize(int widthPixels, int heightPixels);
     Size getFrameSize() const { return _frameSize; }
     Size getVisibleSize() const { return _visibleSize; }
     Vec2 getVisibleOrigin() const { return Vec2(); }
     Size getWinSize() const { return _visibleSize; }
     // Pixels per design unit.
-    float getContentScale() const { return _frameSize.width / kDesignWidth; }
+    float getContentScale() const { return _frameSize.width / _designSize.width; }
     // The frame in pixels that shows the visible area.
     Rect getViewport() const { return Rect(0.0f, 0.0f, _frameSize.width, _frameSize.height); }
     // The framebuffer the frame is drawn into (0 for a window).
@@ -79,6 +83,10 @@ public:
     uint32_t getScreenFramebuffer() const { return _framebuffer; }
     Color4F getClearColor() const { return _clearColor; }
     void setClearColor(const Color4F& color) { _clearColor = color; }
+
+    // The on-screen frame statistics switch (there is no overlay; the flag is kept for callers).
+    void setDisplayStats(bool display) { _displayStats = display; }
+    bool isDisplayStats() const { return _displayStats; }
 
     Scheduler* getScheduler() const { return _scheduler; }
     EventDispatcher* getEventDispatcher() const;
@@ -111,6 +119,9 @@ private:
     bool _paused = false;
     bool _animating = true;
 
+    bool _displayStats = false;
+
+    Size _designSize{kDesignWidth, kDesignHeight};
     Size _frameSize{kDesignWidth, kDesignHeight};
     Size _visibleSize{kDesignWidth, kDesignHeight};
     uint32_t _framebuffer = 0;

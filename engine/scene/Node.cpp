@@ -83,7 +83,7 @@ void Node::addChild(Node* child, int localZOrder)
     insertChild(child, localZOrder);
     child->markTransformDirty();
     cascadeColorToChild(child);
-    if (_running) {
+    if (_running && !child->_running) {
         child->onEnter();
         if (_transitionFinished && child->_parent == this)
             child->onEnterTransitionDidFinish();

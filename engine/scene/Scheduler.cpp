@@ -130,16 +130,16 @@ bool Scheduler::isUpdateScheduled(const void* target) const { return findUpdate(
 
 // ---- targets -----------------------------------------------------------------------------
 
+// Nodes call this as they are destroyed, so it must stay cheap when the target has nothing.
 void Scheduler::unscheduleAllForTarget(const void* target)
 {
     for (auto& timer : _timers)
-        if (timer->target == target)
-            timer->removed = true;
+        if (timer->target == target && !timer->removed)
+            timer->removed = _dirty = true;
     for (auto& update : _updates)
-        if (update->target == target)
-            update->removed = true;
+        if (update->target == target && !update->removed)
+            update->removed = _dirty = true;
     _pausedTargets.erase(target);
-    _dirty = true;
     if (_updating == 0)
         sweep();
 }

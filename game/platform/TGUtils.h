@@ -158,6 +158,27 @@ public:
     // The shared timer: the target of delayed tasks; made by start() or on first use.
     static TGUtilsTimer* getSharedTimer();
 
+    // ---- screenshots -----------------------------------------------------------------------
+    // Renders the node into a new picture that becomes the last screenshot (a zero-width
+    // rectangle: the visible screen); with `deviceResolution` at the device's pixel size.
+    static engine::Texture* captureScreen(engine::Node* node, const engine::Rect& rect, bool deviceResolution);
+    static engine::Texture* captureScreen(engine::Node* node, bool deviceResolution)
+    {
+        return captureScreen(node, engine::Rect(), deviceResolution);
+    }
+    static engine::Texture* captureScreenFromFile(const std::string& file);
+    static engine::Texture* getLastScreenShotTexture();
+    static const engine::Image* getLastScreenShotImage();
+    static void releaseLastScreenShot();
+    static bool saveLastScreenShot(const std::string& path, bool jpeg, bool alpha);
+    // Into the temporary folder as "screenshot.jpg" / ".png"; its path, "" on failure.
+    static std::string saveLastScreenShot(bool jpeg, bool alpha);
+    // Into the device album; the saved file's full path, "" on failure.
+    static std::string saveLastScreenShotToSystemAlbum(const std::string& name, bool jpeg, bool alpha);
+    // While a capture draws: other widgets may test this and the node's former position.
+    static bool isCapturing();
+    static engine::Vec2 getCaptureOffset();
+
     // ---- nodes -----------------------------------------------------------------------------
     static engine::Rect calculateAABBInWorld(const engine::Node* node);
     static engine::Vec2 getNodeToWorldScale(const engine::Node* node);

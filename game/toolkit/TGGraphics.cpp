@@ -60,6 +60,7 @@ void TGGraphics::blendAlpha(Image& image)
         for (size_t c = 0; c < 3; ++c)
             image.pixels[i + c] = uint8_t(image.pixels[i + c] * alpha);
     }
+    image.premultiplied = true;
 }
 
 void TGGraphics::unblendAlpha(Image& image)
@@ -72,6 +73,7 @@ void TGGraphics::unblendAlpha(Image& image)
         for (size_t c = 0; c < 3; ++c)
             image.pixels[i + c] = uint8_t(std::min(255.0f, image.pixels[i + c] / alpha));
     }
+    image.premultiplied = false;
 }
 
 bool TGGraphics::ccc4BEqual(const Color4B& color, const std::vector<Color4B>& list, int tolerance)

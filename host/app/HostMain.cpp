@@ -103,9 +103,6 @@ int hostMain(const HostProgram& program, int argc, char** argv)
         if (parse.error)
             return fail(program, options.scriptPath + ": " + parse.error->message(), RunResult::kBadLine);
         commands = std::move(parse.commands);
-    }
-
-    if (options.headless) {
         std::error_code ec;
         std::filesystem::create_directories(options.outDir, ec);
         if (!std::filesystem::is_directory(options.outDir))

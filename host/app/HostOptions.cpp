@@ -113,7 +113,7 @@ std::string usageText(const std::string& program, bool testbed)
         "  --out DIR            where `shot` and `state` write their files\n"
         "  --data DIR           the writable folder (the settings store lives there)\n"
         "  --lang NAME          device language: a code (fr) or an English name (French)\n"
-        "  --size WxH           headless screen size in pixels (default 768x1363)\n"
+        "  --size WxH           screen size in pixels (headless 768x1363, window 432x768)\n"
         "  --audio-out FILE.wav record the sound output to a WAV file\n";
     if (testbed)
         text += "  --list               print the scene names and exit\n";

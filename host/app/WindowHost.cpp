@@ -33,9 +33,9 @@ void sendTouch(int phase, int id, const engine::Vec2& p)
 void sendKey(SDL_Keycode key, bool pressed)
 {
     engine::EventDispatcher& dispatcher = engine::EventDispatcher::getInstance();
-    if (key == SDLK_ESCAPE)
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
         dispatcher.dispatchKey(engine::EventKeyboard::KeyCode::Back, pressed);
-    else if (key == SDLK_F1)
+    else if (key == SDLK_F1 || key == SDLK_MENU)
         dispatcher.dispatchKey(engine::EventKeyboard::KeyCode::Menu, pressed);
 }
 
@@ -50,8 +50,9 @@ WindowHost::~WindowHost() { close(); }
 
 std::string WindowHost::open(const std::string& title, const engine::SurfaceFormat& format, int width, int height)
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return std::string("no window can be opened here: ") + SDL_GetError();
+    _sdlStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -93,7 +94,10 @@ void WindowHost::close()
         SDL_DestroyWindow(_window);
         _window = nullptr;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (_sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        _sdlStarted = false;
+    }
 }
 
 void WindowHost::applyDrawableSize()
@@ -194,6 +198,8 @@ void WindowHost::handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
             _mouseDown = true;
+            // Keeps the release coming even when the pointer leaves the window mid-drag.
+            SDL_CaptureMouse(SDL_TRUE);
             dispatchMouse(Began, event.button.x, event.button.y);
         }
         break;
@@ -204,6 +210,7 @@ void WindowHost::handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && _mouseDown) {
             _mouseDown = false;
+            SDL_CaptureMouse(SDL_FALSE);
             dispatchMouse(Ended, event.button.x, event.button.y);
         }
         break;

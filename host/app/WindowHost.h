@@ -41,6 +41,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _glContext = nullptr;
     ScreenFit _fit;
+    bool _sdlStarted = false;
     bool _quit = false;
     bool _mouseDown = false;
     bool _inBackground = false;

@@ -38,13 +38,17 @@ void drain(int outFd, int errFd, std::string& out, std::string& err)
     }
 }
 
-} // namespace
-
-HostRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::map<std::string, std::string>& env)
-{
-    HostRun run;
+// argv and envp for a child, kept alive as long as the strings they point into.
+struct ChildLine {
     std::vector<std::string> environment;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
+void buildChildLine(ChildLine& line, const std::string& program, const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& env)
+{
+    std::vector<std::string>& environment = line.environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (!env.count(entry.substr(0, entry.find('='))))
@@ -53,14 +57,28 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
     for (const auto& [key, value] : env)
         environment.push_back(key + "=" + value);
 
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    line.argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
+        line.argv.push_back(const_cast<char*>(a.c_str()));
+    line.argv.push_back(nullptr);
     for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+        line.envp.push_back(e.data());
+    line.envp.push_back(nullptr);
+}
+
+int exitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+HostRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env)
+{
+    HostRun run;
+    ChildLine line;
+    buildChildLine(line, program, args, env);
 
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -70,7 +88,7 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, line.argv.data(), line.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -83,8 +101,33 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
     drain(outPipe[0], errPipe[0], run.out, run.err);
     int status = 0;
     waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.exitCode = exitCodeOf(status);
     return run;
+}
+
+int startProgram(const std::string& program, const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env, int extraFd)
+{
+    ChildLine line;
+    buildChildLine(line, program, args, env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (extraFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, line.argv.data(), line.envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? int(pid) : -1;
+}
+
+int waitProgram(int pid)
+{
+    int status = 0;
+    if (waitpid(pid_t(pid), &status, 0) < 0)
+        return -1;
+    return exitCodeOf(status);
 }
 
 std::string readText(const std::string& path)

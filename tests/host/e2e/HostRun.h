@@ -18,6 +18,13 @@ struct HostRun {
 HostRun runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env = {});
 
+// Starts the program in the background with its output thrown away and `extraFd` (when not
+// -1) as its descriptor 3; the process id, or -1.
+int startProgram(const std::string& program, const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env = {}, int extraFd = -1);
+// Waits for a started program; its exit code (128 + signal when a signal ended it).
+int waitProgram(int pid);
+
 std::string readText(const std::string& path);
 void writeText(const std::string& path, const std::string& text);
 
