@@ -625,12 +625,13 @@ Canvas drawNecklace(int index)
     cairo_t* cr = c.cr();
     const int k = std::clamp(index, 1, kNecklaceCount);
     const Pt a = P(kCx - 50, 712), m = P(kCx, 640), b = P(kCx + 50, 712);
+    const double ctrlY = (m.y - 0.25 * a.y) / 0.75;   // so the chain's lowest point is m
     auto chain = [&](double lw, const Rgb& col) {
         cairo_move_to(cr, a.x, a.y);
-        cairo_curve_to(cr, a.x + 4, m.y - 4, b.x - 4, m.y - 4, b.x, b.y);
+        cairo_curve_to(cr, a.x + 4, ctrlY, b.x - 4, ctrlY, b.x, b.y);
         stroke(cr, outlineOf(col), lw + 2.5);
         cairo_move_to(cr, a.x, a.y);
-        cairo_curve_to(cr, a.x + 4, m.y - 4, b.x - 4, m.y - 4, b.x, b.y);
+        cairo_curve_to(cr, a.x + 4, ctrlY, b.x - 4, ctrlY, b.x, b.y);
         stroke(cr, col, lw);
     };
     auto beads = [&](const Rgb& c1, const Rgb& c2, double r) {
@@ -638,12 +639,12 @@ Canvas drawNecklace(int index)
             const double t = i / 12.0;
             const double x = (1 - t) * (1 - t) * (1 - t) * a.x + 3 * (1 - t) * (1 - t) * t * (a.x + 4) +
                              3 * (1 - t) * t * t * (b.x - 4) + t * t * t * b.x;
-            const double y = (1 - t) * (1 - t) * (1 - t) * a.y + 3 * (1 - t) * (1 - t) * t * (m.y - 4) +
-                             3 * (1 - t) * t * t * (m.y - 4) + t * t * t * b.y;
+            const double y = (1 - t) * (1 - t) * (1 - t) * a.y + 3 * (1 - t) * (1 - t) * t * ctrlY +
+                             3 * (1 - t) * t * t * ctrlY + t * t * t * b.y;
             drawPearl(cr, x, y, r, i % 2 ? c2 : c1);
         }
     };
-    const double px = m.x, py = m.y + 22;
+    const double px = m.x, py = m.y + 14;
     switch (k) {
     case 1: beads(pal::kCream, pal::kCream, 6); break;
     case 2: chain(3, pal::kGold); drawHeart(cr, px, py, 34, pal::kRed, 2.5); break;

@@ -157,10 +157,10 @@ Piece buildPiece(HairKind kind, const StyleLook& look, double tipY)
         const double yy = last ? tipY : y;
         const double s = hang(yy);
         const double w = sway(look, yy);
-        const double dxOuter = rx + ks.outerGrow * std::min(s, 1.3) + bump(look, yy, 0.0);
+        const double dxOuter = rx + ks.outerGrow * std::min(s, 1.0) + bump(look, yy, 0.0);
         p.outer.push_back({cx - dxOuter + w, yy});
         if (ks.hasInner) {
-            double dxInner = ks.sideDx + ks.innerGrow * std::min(s, 1.3) - bump(look, yy, 0.5);
+            double dxInner = ks.sideDx + ks.innerGrow * std::min(s, 1.0) - bump(look, yy, 0.5);
             dxInner = std::min(dxInner, dxOuter - 26.0);
             p.inner.push_back({cx - dxInner + w, yy});
         }
@@ -227,9 +227,9 @@ void drawHairDetails(cairo_t* cr, const Piece& pic, const StyleLook& look, const
     const Rgb dark = paint.pattern == HairPaint::Pattern::Rainbow ? Rgb::bytes(70, 30, 80, 0.5) : t.outline;
 
     if (paint.pattern == HairPaint::Pattern::Highlights)
-        for (double u : {0.22, 0.5, 0.8}) {
+        for (double u : {0.3, 0.72}) {
             smoothPath(cr, strand(pic.outer, pic.inner, u, 2, n), false);
-            stroke(cr, paint.streak, 13.0);
+            stroke(cr, paint.streak, 11.0);
         }
     // shade band along the face side
     if (halves && paint.pattern != HairPaint::Pattern::Rainbow) {
@@ -382,7 +382,7 @@ Canvas drawHairPart(HairKind kind, int style, int length, const HairPaint& paint
     const Tones t = hairTones(paint);
     const bool halves = kind != HairKind::Bot;
     massPath(cr, pic.outer, pic.tip, pic.inner, halves, spot.size.width);
-    fillHairPath(cr, paint, 0, spot.size.height);
+    fillHairPath(cr, paint, spot.anchor.y - kPatternTopY, kPatternHeight);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_new_path(cr);

@@ -30,7 +30,11 @@ struct HairTones {
     Rgb base, shade, light, outline;
 };
 HairTones hairTones(const HairPaint& paint);
-// Fills the current path (kept) in the paint's main tone or pattern; height spans the pattern.
+// Fills the current path (kept) in the paint's main tone or pattern. A pattern runs down the
+// customer from model y kPatternTopY over kPatternHeight, so the parts' bands line up; top is
+// where that starts in the picture.
+constexpr double kPatternTopY = 1250.0;
+constexpr double kPatternHeight = 920.0;
 void fillHairPath(cairo_t* cr, const HairPaint& paint, double top, double height);
 
 // A ready-coloured hair folder: the name that replaces "/hair/" and the colour it promises.

@@ -64,7 +64,7 @@ std::vector<Pt> fringeEdge(int style)
 
 void bangsSilhouette(cairo_t* cr, const g::HairSpot& s, const std::vector<Pt>& fringe, double sideTip)
 {
-    const double cy = g::kHeadCentre.y, rx = 172.0, ry = s.anchor.y - 2.0 - cy;
+    const double cy = g::kHeadCentre.y, rx = 172.0, ry = s.anchor.y - 6.0 - cy;
     std::vector<Pt> pts;
     // left temple lock, then over the dome to the right
     pts.push_back(onSpot(s, kCx - 122, 960));
@@ -94,7 +94,7 @@ Canvas drawBangs(int style, const HairPaint& paint)
     const std::vector<Pt> fringe = fringeEdge(style);
     const double sideTip = style == 8 ? 930.0 : (style == 11 ? 900.0 : 905.0);
     bangsSilhouette(cr, s, fringe, sideTip);
-    fillHairPath(cr, paint, 0, s.size.height);
+    fillHairPath(cr, paint, s.anchor.y - kPatternTopY, kPatternHeight);
     cairo_save(cr);
     cairo_clip(cr);
     if (paint.pattern == HairPaint::Pattern::Highlights)
@@ -184,7 +184,7 @@ void bunBall(cairo_t* cr, const g::HairSpot& s, const HairPaint& paint, double x
         }
     };
     outline();
-    fillHairPath(cr, paint, c.y - r, 2 * r);
+    fillHairPath(cr, paint, s.anchor.y - kPatternTopY, kPatternHeight);
     cairo_save(cr);
     cairo_clip(cr);
     if (paint.pattern == HairPaint::Pattern::Highlights) {
@@ -215,13 +215,13 @@ void braidBun(cairo_t* cr, const g::HairSpot& s, const HairPaint& paint, double 
             const double a = i * 2 * kPi / 10 + ring * 0.3;
             const Pt c = onSpot(s, x + rr * 0.72 * std::cos(a), y + rr * 0.66 * std::sin(a));
             ellipsePath(cr, c.x, c.y, rr * 0.36, rr * 0.26);
-            fillHairPath(cr, paint, c.y - rr, 2 * rr);
+            fillHairPath(cr, paint, s.anchor.y - kPatternTopY, kPatternHeight);
             stroke(cr, t.outline, 2.5);
         }
     }
     const Pt c = onSpot(s, x, y);
     ellipsePath(cr, c.x, c.y, r * 0.3, r * 0.28);
-    fillHairPath(cr, paint, c.y - r, 2 * r);
+    fillHairPath(cr, paint, s.anchor.y - kPatternTopY, kPatternHeight);
     stroke(cr, t.outline, 2.5);
 }
 
@@ -233,7 +233,7 @@ void puffTail(cairo_t* cr, const g::HairSpot& s, const HairPaint& paint, double 
     cairo_curve_to(cr, b.x, b.y - 40, c.x + dir * 30, c.y - 20, c.x, c.y);
     cairo_curve_to(cr, c.x - dir * 30, c.y - 10, b.x - dir * 30, b.y, a.x, a.y + 24);
     cairo_close_path(cr);
-    fillHairPath(cr, paint, a.y - 30, c.y - a.y + 60);
+    fillHairPath(cr, paint, s.anchor.y - kPatternTopY, kPatternHeight);
     stroke(cr, t.outline, 3.5);
     cairo_move_to(cr, a.x, a.y);
     cairo_curve_to(cr, b.x - dir * 6, b.y - 16, c.x + dir * 6, c.y - 20, c.x, c.y - 4);
@@ -272,7 +272,7 @@ Canvas drawBun(int style, const HairPaint& paint)
         break;
     }
     case 12: bunBall(cr, s, paint, kCx, top - 4, 56, 0);                                 // snowman stack
-             bunBall(cr, s, paint, kCx, top + 76, 40, 0); break;
+             bunBall(cr, s, paint, kCx, top + 62, 40, 0); break;
     default: break;
     }
     return c;

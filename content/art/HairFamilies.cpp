@@ -52,7 +52,5 @@ void addHairFamilies(std::vector<Family>& out)
     out.push_back(std::move(patterns));
 }
 
-void addSceneryFamilies(std::vector<Family>&) {}
-void addUiFamilies(std::vector<Family>&) {}
 
 } // namespace art

@@ -163,7 +163,7 @@ Canvas tile(bool selected)
     Canvas c(100, 118);
     cairo_t* cr = c.cr();
     if (selected) {
-        roundRectPath(cr, 3, 3, 94, 112, 20);
+        roundRectPath(cr, 5, 5, 90, 108, 19);
         fillStroke(cr, Rgb::bytes(255, 236, 170), palette::kGold.darker(0.15), 5);
         roundRectPath(cr, 9, 9, 82, 100, 15);
         stroke(cr, palette::kWhite, 3);

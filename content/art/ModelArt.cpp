@@ -172,24 +172,25 @@ Canvas drawEyelash(int skin, int frame)
     static constexpr double kClosed[] = {0.0, 0.55, 1.0, 0.55, 0.0};
     const double closed = kClosed[std::clamp(frame, 1, 5) - 1];
     const double lidY = ey - ry + closed * 2 * ry; // the lash line's lowest point
+    const double cornerY = ey - ry * (1 - closed);       // where the lid meets the eye's corners
     if (closed > 0) {
         cairo_save(cr);
         ellipsePath(cr, ex, ey, rx + 1, ry + 1);
         cairo_clip(cr);
-        cairo_rectangle(cr, 0, 0, c.width(), lidY);
-        cairo_move_to(cr, ex - rx - 2, ey - ry * (1 - closed));
-        cairo_curve_to(cr, ex - rx * 0.5, lidY, ex + rx * 0.5, lidY, ex + rx + 2, ey - ry * (1 - closed));
+        const double bend = lidY + (lidY - cornerY) / 3.0;  // control points so the middle reaches lidY
+        cairo_move_to(cr, ex - rx - 2, 0);
+        cairo_line_to(cr, ex - rx - 2, cornerY);
+        cairo_curve_to(cr, ex - rx * 0.5, bend, ex + rx * 0.5, bend, ex + rx + 2, cornerY);
         cairo_line_to(cr, ex + rx + 2, 0);
-        cairo_line_to(cr, ex - rx - 2, 0);
         cairo_close_path(cr);
         fill(cr, tone);
         cairo_restore(cr);
     }
     // the lash line follows the lid
-    const double edgeY = ey - ry * (1 - closed) + (closed > 0.9 ? 0 : 2);
+    const double edgeY = cornerY;
+    const double bend = lidY + (lidY - cornerY) / 3.0 - (1 - closed) * 4;
     cairo_move_to(cr, ex - rx - 3, edgeY + 3);
-    cairo_curve_to(cr, ex - rx * 0.5, lidY - 2 * (1 - closed) - 4 * (1 - closed), ex + rx * 0.5,
-                   lidY - 6 * (1 - closed), ex + rx + 5, edgeY - 2);
+    cairo_curve_to(cr, ex - rx * 0.5, bend, ex + rx * 0.5, bend, ex + rx + 5, edgeY - 2);
     stroke(cr, lash, closed > 0.9 ? 4.0 : 5.0);
     // three flicks at the outer corner, pointing up when open and down when closed
     const double dir = closed > 0.9 ? 1.0 : -1.0;

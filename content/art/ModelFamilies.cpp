@@ -64,8 +64,11 @@ void addAccessoryFamilies(std::vector<Family>& out)
     out.push_back(std::move(f));
 }
 
+void addTargetPictures(std::vector<Family>& out);
+
 void addTargetFamilies(std::vector<Family>& out)
 {
+    addTargetPictures(out);
     // Review only: written beside the contact sheets, not into the asset tree.
     Family review{"customer", {}};
     for (int style = 1; style <= 6; ++style)

@@ -281,11 +281,14 @@ Canvas button(int tool)
         break;
     }
     case 17: put(drawHeadwear(1), 0.44, cx, cy - 4); break;
-    case 18: {
-        const Canvas e = drawEarring(6);
-        put(e, 0.5, cx, cy);
+    case 18: // a pair of bauble earrings
+        for (int side : {-1, 1}) {
+            cairo_move_to(cr, cx + side * 30, cy - 50);
+            cairo_line_to(cr, cx + side * 30, cy - 22);
+            stroke(cr, pal::kGold.darker(0.2), 4);
+            drawBauble(cr, cx + side * 30, cy + 8, 24, side < 0 ? pal::kRed : pal::kGreen, 3.5);
+        }
         break;
-    }
     case 19: put(drawNecklace(2), 0.8, cx, cy + 4); break;
     case 20: { // dress on a hanger
         cairo_move_to(cr, cx, cy - 58);

@@ -76,7 +76,6 @@ int main(int argc, char** argv)
         for (size_t p = 0; p < families[f].pictures.size(); ++p)
             jobs.push_back({&families[f], &families[f].pictures[p], &thumbs[f][p]});
     }
-    // The biggest pictures first, so no core is left with a long one at the end.
     std::vector<content::Output> outputs;
     for (unsigned t = 0; t < workerCount(); ++t)
         outputs.emplace_back(options.outDir);
@@ -93,7 +92,11 @@ int main(int argc, char** argv)
         *job.thumb = canvas.thumbnail(art::kSheetCell, art::kSheetCell);
     });
 
-    const std::filesystem::path sheetsDir = std::filesystem::path(options.outDir).parent_path() / "contact-sheets";
+    // beside the asset tree, never inside it (also when --out ends with a slash)
+    std::filesystem::path treeDir = std::filesystem::path(options.outDir).lexically_normal();
+    if (!treeDir.has_filename())
+        treeDir = treeDir.parent_path();
+    const std::filesystem::path sheetsDir = treeDir.parent_path() / "contact-sheets";
     std::vector<content::Output> sheetOutputs;
     for (unsigned t = 0; t < workerCount(); ++t)
         sheetOutputs.emplace_back(sheetsDir.string());

@@ -62,7 +62,7 @@ constexpr float kWaistY = 300.0f;                 // the body continues below be
 
 // Model pictures (anchor middle).
 constexpr Spot kSkin{"skin", {kCentreX, 650.0f}, {452.0f, 940.0f}};         // head, ears, neck, shoulders, arms
-constexpr Spot kFace{"face", {kCentreX, 912.0f}, {276.0f, 300.0f}};         // face front shown with bangs
+constexpr Spot kFace{"face", {kCentreX, 940.0f}, {306.0f, 344.0f}};         // face front shown with bangs
 constexpr Spot kEyes{"eyes", {kCentreX, kEyeY}, {236.0f, 84.0f}};           // both eyes
 constexpr Spot kEyeShadow{"eyes_shadow", {kCentreX, kEyeY + 14.0f}, {236.0f, 70.0f}};
 constexpr Spot kEyelashRight{"eyelash_right", {kCentreX + kEyeOffsetX, kEyeY + 4.0f}, {100.0f, 84.0f}};
@@ -70,9 +70,9 @@ constexpr Spot kEyelashRight{"eyelash_right", {kCentreX + kEyeOffsetX, kEyeY + 4
 constexpr Spot kEyelashLeft{"eyelash_left", {kCentreX - kEyeOffsetX, kEyeY + 4.0f}, {100.0f, 84.0f}};
 constexpr Spot kEyebrow{"eyebrow", {kCentreX, kBrowY}, {236.0f, 44.0f}};
 constexpr Spot kMakeup{"makeup", {kCentreX, 900.0f}, {270.0f, 200.0f}};     // brows, blush, lips
-constexpr Spot kClothes{"clothes", {kCentreX, 430.0f}, {480.0f, 560.0f}};
+constexpr Spot kClothes{"clothes", {kCentreX, 455.0f}, {520.0f, 610.0f}};
 constexpr Spot kWings{"clothes_wings", {kCentreX, 600.0f}, {720.0f, 560.0f}};
-constexpr Spot kHeadwear{"headwear", {kCentreX, 1132.0f}, {400.0f, 280.0f}};
+constexpr Spot kHeadwear{"headwear", {kCentreX, 1136.0f}, {440.0f, 300.0f}};
 constexpr Spot kEarrings{"earrings", {kCentreX, 830.0f}, {360.0f, 120.0f}};
 constexpr Spot kNecklace{"necklace", {kCentreX, 660.0f}, {220.0f, 150.0f}};
 constexpr Spot kBackground{"bg", {kCentreX, kScreenHeight / 2.0f}, {kScreenWidth, kScreenHeight}};
@@ -101,14 +101,14 @@ constexpr Point kBotAnchor{kCentreX, 1142.0f};       // top middle of the back h
 constexpr Point kMidAnchor{kCentreX, 1140.0f};       // crown, centre line
 constexpr Point kTopAnchor{kCentreX, 1134.0f};
 constexpr Point kBotFrontAnchor{kCentreX, 1128.0f};
-constexpr Size kBotSize{540.0f, 880.0f};
+constexpr Size kBotSize{604.0f, 880.0f};
 constexpr Size kMidSize{280.0f, 720.0f};
 constexpr Size kTopSize{262.0f, 580.0f};
 constexpr Size kBotFrontSize{250.0f, 770.0f};
 constexpr Size kBangsSize{356.0f, 250.0f};
-constexpr Size kBunSize{420.0f, 240.0f};
+constexpr Size kBunSize{460.0f, 290.0f};
 constexpr Point kBangsAnchor{kCentreX + kBangsSize.width / 2.0f, 1146.0f};  // top right corner
-constexpr Point kBunAnchor{kCentreX + kBunSize.width / 2.0f, 1250.0f};      // top right corner
+constexpr Point kBunAnchor{kCentreX + kBunSize.width / 2.0f, 1275.0f};      // top right corner
 
 constexpr HairSpot kHairSpots[] = {
     {"bangs", HairKind::Bangs, false, kBangsAnchor, kBangsSize},

@@ -15,7 +15,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr const char* kJingleMelody =
     "G4:1 E5:1 D5:1 C5:1 | G4:3 G4:0.5 G4:0.5 | G4:1 E5:1 D5:1 C5:1 | A4:4 |"
     "A4:1 F5:1 E5:1 D5:1 | B4:4 | G5:1 G5:1 F5:1 D5:1 | E5:4 |"
-    "G4:1 E5:1 D5:1 C5:1 | G4:3 G4:1 | G4:1 E5:1 D5:1 C5:1 | A4:3 A4:1 |"
+    "G4:1 E5:1 D5:1 C5:1 | G4:4 | G4:1 E5:1 D5:1 C5:1 | A4:3 A4:1 |"
     "A4:1 F5:1 E5:1 D5:1 | G5:1 G5:1 G5:1 G5:1 | A5:1 G5:1 F5:1 D5:1 | C5:2 R:2 |"
     "E5:1 E5:1 E5:2 | E5:1 E5:1 E5:2 | E5:1 G5:1 C5:1.5 D5:0.5 | E5:4 |"
     "F5:1 F5:1 F5:1.5 F5:0.5 | F5:1 E5:1 E5:1 E5:0.5 E5:0.5 | E5:1 D5:1 D5:1 E5:1 | D5:2 G5:2 |"
@@ -163,12 +163,10 @@ void addPadNote(Stereo& mix, size_t at, double hz, double seconds, float gain)
         double env = std::min(1.0, t / 0.3);
         if (t > seconds)
             env *= std::exp(-(t - seconds) / (release / 4.0));
-        const double wobble = 1.0 + 0.003 * std::sin(kTwoPi * 0.7 * t);
-        double l = 0.0, r = 0.0;
-        for (int h = 1; h <= 5; ++h) {
-            l += std::sin(kTwoPi * hz * h * t * 1.002 * wobble) / (h * h);
-            r += std::sin(kTwoPi * hz * h * t * 0.998) / (h * h);
-        }
+        const double wobble = 1.0 + 0.003 * sineTurns(0.7 * t);
+        // Soft harmonics (1/h^2): a mellow tone; the two sides slightly apart for width.
+        static const WaveTable pad({1.0, 1.0 / 4, 1.0 / 9, 1.0 / 16, 1.0 / 25});
+        const double l = pad(hz * t * 1.002 * wobble), r = pad(hz * t * 0.998);
         if (at + i >= mix.left.size())
             break;
         mix.left[at + i] += float(l * env * gain);
@@ -184,7 +182,7 @@ void addBass(Stereo& mix, size_t at, double hz, double seconds, float gain)
         double env = std::min(1.0, t / 0.01) * std::exp(-t / 0.6);
         if (t > seconds)
             env *= std::exp(-(t - seconds) / 0.05);
-        const double tone = std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * t);
+        const double tone = sineTurns(hz * t) + 0.3 * sineTurns(2 * hz * t);
         mix.add(at + i, float(tone * env * gain), 0.0f);
     }
 }

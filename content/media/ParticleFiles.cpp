@@ -30,9 +30,9 @@ ParticleColor withAlpha(ParticleColor c, float alpha)
 }
 
 // A short burst: every particle leaves within a tenth of a second, then the system ends.
-ParticleSpec burst(const std::string& name, const char* texture, int count, float lifespan, float speed)
+ParticleEmitter burst(const std::string& name, const char* texture, int count, float lifespan, float speed)
 {
-    ParticleSpec p;
+    ParticleEmitter p;
     p.file = "particles/" + name + ".plist";
     p.textureFileName = texture;
     p.duration = 0.1f;
@@ -46,9 +46,9 @@ ParticleSpec burst(const std::string& name, const char* texture, int count, floa
 }
 
 // Endless: keeps emitting while it is on the stage (the sparkle effects, the salon's snow).
-ParticleSpec endless(const std::string& name, const char* texture, int count, float lifespan)
+ParticleEmitter endless(const std::string& name, const char* texture, int count, float lifespan)
 {
-    ParticleSpec p;
+    ParticleEmitter p;
     p.file = "particles/" + name + ".plist";
     p.textureFileName = texture;
     p.duration = -1.0f;
@@ -59,14 +59,14 @@ ParticleSpec endless(const std::string& name, const char* texture, int count, fl
     return p;
 }
 
-void colors(ParticleSpec& p, ParticleColor start, ParticleColor finish, ParticleColor variance = kNoVariance)
+void colors(ParticleEmitter& p, ParticleColor start, ParticleColor finish, ParticleColor variance = kNoVariance)
 {
     p.startColor = start;
     p.finishColor = finish;
     p.startColorVariance = variance;
 }
 
-void sizes(ParticleSpec& p, float start, float startVariance, float finish, float finishVariance)
+void sizes(ParticleEmitter& p, float start, float startVariance, float finish, float finishVariance)
 {
     p.startParticleSize = start;
     p.startParticleSizeVariance = startVariance;
@@ -74,13 +74,13 @@ void sizes(ParticleSpec& p, float start, float startVariance, float finish, floa
     p.finishParticleSizeVariance = finishVariance;
 }
 
-void area(ParticleSpec& p, float halfWidth, float halfHeight)
+void area(ParticleEmitter& p, float halfWidth, float halfHeight)
 {
     p.sourcePositionVariancex = halfWidth;
     p.sourcePositionVariancey = halfHeight;
 }
 
-void orbit(ParticleSpec& p, float fromRadius, float toRadius, float degreesPerSecond)
+void orbit(ParticleEmitter& p, float fromRadius, float toRadius, float degreesPerSecond)
 {
     p.emitterType = EmitterType::Radius;
     p.maxRadius = fromRadius;
@@ -90,13 +90,13 @@ void orbit(ParticleSpec& p, float fromRadius, float toRadius, float degreesPerSe
     p.rotatePerSecondVariance = std::abs(degreesPerSecond) * 0.3f;
 }
 
-void normalBlend(ParticleSpec& p)
+void normalBlend(ParticleEmitter& p)
 {
     p.blendFuncSource = kBlendSourceAlpha;
     p.blendFuncDestination = kBlendOneMinusSourceAlpha;
 }
 
-void spin(ParticleSpec& p, float degrees)
+void spin(ParticleEmitter& p, float degrees)
 {
     p.rotationEnd = degrees;
     p.rotationEndVariance = std::abs(degrees) * 0.5f;
@@ -104,12 +104,12 @@ void spin(ParticleSpec& p, float degrees)
 
 // ---- the effects the scenes and tools play -------------------------------------------------
 
-std::vector<ParticleSpec> sceneEffects()
+std::vector<ParticleEmitter> sceneEffects()
 {
-    std::vector<ParticleSpec> specs;
+    std::vector<ParticleEmitter> emitters;
 
     // The salon: snow drifting over the whole window for as long as the salon shows.
-    ParticleSpec bg = endless("bg", "snowflake.png", 90, 7.0f);
+    ParticleEmitter bg = endless("bg", "snowflake.png", 90, 7.0f);
     area(bg, 420.0f, 720.0f);
     bg.angle = 270.0f;
     bg.angleVariance = 15.0f;
@@ -120,42 +120,42 @@ std::vector<ParticleSpec> sceneEffects()
     spin(bg, 180.0f);
     colors(bg, withAlpha(kWhite, 0.9f), faded(kWhite), {0.0f, 0.0f, 0.0f, 0.1f});
     normalBlend(bg);
-    specs.push_back(bg);
+    emitters.push_back(bg);
 
-    ParticleSpec setphoto = burst("setphoto", "sparkle.png", 30, 0.8f, 180.0f);
+    ParticleEmitter setphoto = burst("setphoto", "sparkle.png", 30, 0.8f, 180.0f);
     colors(setphoto, kGold, faded(kWhite), {0.1f, 0.15f, 0.3f, 0.0f});
     sizes(setphoto, 30.0f, 10.0f, 6.0f, 3.0f);
     area(setphoto, 60.0f, 60.0f);
-    specs.push_back(setphoto);
+    emitters.push_back(setphoto);
 
-    ParticleSpec fresh = burst("new", "star.png", 24, 1.0f, 160.0f);
+    ParticleEmitter fresh = burst("new", "star.png", 24, 1.0f, 160.0f);
     colors(fresh, kGold, faded(kPink), {0.0f, 0.2f, 0.3f, 0.0f});
     sizes(fresh, 30.0f, 8.0f, 10.0f, 4.0f);
     fresh.radialAcceleration = -80.0f;
     spin(fresh, 360.0f);
-    specs.push_back(fresh);
+    emitters.push_back(fresh);
 
-    ParticleSpec click = burst("click", "sparkle.png", 12, 0.45f, 120.0f);
+    ParticleEmitter click = burst("click", "sparkle.png", 12, 0.45f, 120.0f);
     colors(click, kIce, faded(kWhite));
     sizes(click, 20.0f, 6.0f, 4.0f, 2.0f);
-    specs.push_back(click);
+    emitters.push_back(click);
 
     // Done: a big shower of coloured stars and snow from the middle of the screen.
-    ParticleSpec done = burst("done", "star.png", 90, 1.6f, 380.0f);
+    ParticleEmitter done = burst("done", "star.png", 90, 1.6f, 380.0f);
     colors(done, {0.7f, 0.7f, 0.6f, 1.0f}, faded(kWhite, 0.2f), {0.3f, 0.3f, 0.4f, 0.0f});
     sizes(done, 34.0f, 12.0f, 14.0f, 6.0f);
     done.gravityy = -320.0f;
     spin(done, 540.0f);
-    specs.push_back(done);
+    emitters.push_back(done);
 
-    ParticleSpec star = burst("star", "star.png", 20, 0.65f, 170.0f);
+    ParticleEmitter star = burst("star", "star.png", 20, 0.65f, 170.0f);
     colors(star, kGold, faded(kWhite));
     sizes(star, 26.0f, 8.0f, 6.0f, 3.0f);
     spin(star, 360.0f);
-    specs.push_back(star);
+    emitters.push_back(star);
 
     // Cut hair: strands that tumble down; the scissors tint them in the hair's colour.
-    ParticleSpec broken = burst("brokenHair", "strand.png", 14, 1.1f, 70.0f);
+    ParticleEmitter broken = burst("brokenHair", "strand.png", 14, 1.1f, 70.0f);
     broken.angle = 270.0f;
     broken.angleVariance = 50.0f;
     broken.gravityy = -520.0f;
@@ -165,10 +165,10 @@ std::vector<ParticleSpec> sceneEffects()
     normalBlend(broken);
     broken.positionType = PositionType::Free;
     area(broken, 80.0f, 6.0f);
-    specs.push_back(broken);
+    emitters.push_back(broken);
 
     // The growth spray: a cone of fine drops downwards for a moment.
-    ParticleSpec spray = burst("spray", "drop.png", 60, 0.55f, 260.0f);
+    ParticleEmitter spray = burst("spray", "drop.png", 60, 0.55f, 260.0f);
     spray.duration = 0.8f;
     spray.emissionRate = 80.0f;
     spray.angle = 270.0f;
@@ -178,10 +178,10 @@ std::vector<ParticleSpec> sceneEffects()
     colors(spray, withAlpha(kIce, 0.85f), faded(kWhite));
     spray.rotationStartVariance = 0.0f;
     spray.rotationEndVariance = 0.0f;
-    specs.push_back(spray);
+    emitters.push_back(spray);
 
     // Steam from the straightener and the curling irons.
-    ParticleSpec smoke = burst("smoke", "puff.png", 30, 1.3f, 50.0f);
+    ParticleEmitter smoke = burst("smoke", "puff.png", 30, 1.3f, 50.0f);
     smoke.duration = 0.8f;
     smoke.emissionRate = 30.0f;
     smoke.angleVariance = 20.0f;
@@ -189,10 +189,10 @@ std::vector<ParticleSpec> sceneEffects()
     sizes(smoke, 30.0f, 10.0f, 76.0f, 16.0f);
     colors(smoke, withAlpha(kWhite, 0.55f), faded(kWhite));
     normalBlend(smoke);
-    specs.push_back(smoke);
+    emitters.push_back(smoke);
 
     // The colour spray's mist; it runs until the tool takes it away.
-    ParticleSpec penwu = endless("penwu", "drop.png", 50, 0.6f);
+    ParticleEmitter penwu = endless("penwu", "drop.png", 50, 0.6f);
     penwu.emissionRate = 70.0f;
     penwu.angle = 270.0f;
     penwu.angleVariance = 24.0f;
@@ -201,65 +201,65 @@ std::vector<ParticleSpec> sceneEffects()
     penwu.gravityy = -120.0f;
     sizes(penwu, 16.0f, 6.0f, 6.0f, 3.0f);
     colors(penwu, {0.8f, 0.6f, 0.9f, 0.9f}, faded(kWhite), {0.3f, 0.3f, 0.3f, 0.0f});
-    specs.push_back(penwu);
-    return specs;
+    emitters.push_back(penwu);
+    return emitters;
 }
 
-std::vector<ParticleSpec> itemChangeEffects()
+std::vector<ParticleEmitter> itemChangeEffects()
 {
-    std::vector<ParticleSpec> specs;
+    std::vector<ParticleEmitter> emitters;
 
-    ParticleSpec change = burst("change", "sparkle.png", 20, 0.85f, 90.0f);
+    ParticleEmitter change = burst("change", "sparkle.png", 20, 0.85f, 90.0f);
     colors(change, kPink, faded(kGold), {0.0f, 0.2f, 0.2f, 0.0f});
     sizes(change, 26.0f, 8.0f, 6.0f, 3.0f);
     area(change, 30.0f, 20.0f);
-    specs.push_back(change);
+    emitters.push_back(change);
 
-    ParticleSpec hair = burst("changehair", "sparkle.png", 36, 1.0f, 60.0f);
+    ParticleEmitter hair = burst("changehair", "sparkle.png", 36, 1.0f, 60.0f);
     colors(hair, kGold, faded(kWhite), {0.0f, 0.1f, 0.3f, 0.0f});
     sizes(hair, 28.0f, 10.0f, 8.0f, 4.0f);
     area(hair, 120.0f, 40.0f);
     hair.gravityy = 40.0f;
-    specs.push_back(hair);
+    emitters.push_back(hair);
 
-    ParticleSpec skin = burst("changeSkin", "sparkle.png", 30, 0.9f, 70.0f);
+    ParticleEmitter skin = burst("changeSkin", "sparkle.png", 30, 0.9f, 70.0f);
     colors(skin, kPeach, faded(kWhite), {0.0f, 0.1f, 0.1f, 0.0f});
     sizes(skin, 26.0f, 8.0f, 6.0f, 3.0f);
     area(skin, 100.0f, 60.0f);
-    specs.push_back(skin);
+    emitters.push_back(skin);
 
-    ParticleSpec eyes = burst("changeEyes", "sparkle.png", 16, 0.7f, 70.0f);
+    ParticleEmitter eyes = burst("changeEyes", "sparkle.png", 16, 0.7f, 70.0f);
     colors(eyes, kIce, faded(kWhite));
     sizes(eyes, 20.0f, 6.0f, 4.0f, 2.0f);
     area(eyes, 60.0f, 10.0f);
-    specs.push_back(eyes);
+    emitters.push_back(eyes);
 
-    ParticleSpec earrings = burst("changeEarrings", "star.png", 10, 0.7f, 50.0f);
+    ParticleEmitter earrings = burst("changeEarrings", "star.png", 10, 0.7f, 50.0f);
     colors(earrings, kGold, faded(kWhite));
     sizes(earrings, 16.0f, 5.0f, 4.0f, 2.0f);
     spin(earrings, 240.0f);
-    specs.push_back(earrings);
+    emitters.push_back(earrings);
 
-    ParticleSpec clothes = burst("changeClothes", "snowflake.png", 50, 1.2f, 80.0f);
+    ParticleEmitter clothes = burst("changeClothes", "snowflake.png", 50, 1.2f, 80.0f);
     colors(clothes, kWhite, faded(kIce), {0.0f, 0.0f, 0.0f, 0.2f});
     sizes(clothes, 26.0f, 10.0f, 10.0f, 4.0f);
     area(clothes, 150.0f, 150.0f);
     spin(clothes, 240.0f);
-    specs.push_back(clothes);
-    return specs;
+    emitters.push_back(clothes);
+    return emitters;
 }
 
 // ---- the fifteen sparkle effects of the model, each with its companion ---------------------
 
 struct Sparkle {
-    ParticleSpec main;
-    ParticleSpec companion;
+    ParticleEmitter main;
+    ParticleEmitter companion;
 };
 
-ParticleSpec around(const std::string& name, const char* texture, int count, float lifespan, ParticleColor color,
+ParticleEmitter around(const std::string& name, const char* texture, int count, float lifespan, ParticleColor color,
                     float size)
 {
-    ParticleSpec p = endless(name, texture, count, lifespan);
+    ParticleEmitter p = endless(name, texture, count, lifespan);
     area(p, 200.0f, 250.0f);
     p.speed = 14.0f;
     p.speedVariance = 8.0f;
@@ -268,16 +268,16 @@ ParticleSpec around(const std::string& name, const char* texture, int count, flo
     return p;
 }
 
-ParticleSpec glow(const std::string& name, ParticleColor color)
+ParticleEmitter glow(const std::string& name, ParticleColor color)
 {
-    ParticleSpec p = around(name, "puff.png", 10, 2.4f, withAlpha(color, 0.35f), 110.0f);
+    ParticleEmitter p = around(name, "puff.png", 10, 2.4f, withAlpha(color, 0.35f), 110.0f);
     p.speed = 6.0f;
     return p;
 }
 
-ParticleSpec dots(const std::string& name, ParticleColor color, float rise)
+ParticleEmitter dots(const std::string& name, ParticleColor color, float rise)
 {
-    ParticleSpec p = around(name, "dot.png", 30, 1.8f, color, 10.0f);
+    ParticleEmitter p = around(name, "dot.png", 30, 1.8f, color, 10.0f);
     p.gravityy = rise;
     return p;
 }
@@ -292,7 +292,7 @@ std::vector<Sparkle> sparkles()
     std::vector<Sparkle> list;
 
     // 1 snow falling over her
-    ParticleSpec snow = around(name(1, false), "snowflake.png", 40, 3.5f, kWhite, 26.0f);
+    ParticleEmitter snow = around(name(1, false), "snowflake.png", 40, 3.5f, kWhite, 26.0f);
     snow.angle = 270.0f;
     snow.angleVariance = 20.0f;
     snow.speed = 36.0f;
@@ -301,28 +301,28 @@ std::vector<Sparkle> sparkles()
     list.push_back({snow, dots(name(1, true), kWhite, -10.0f)});
 
     // 2 golden stars twinkling
-    ParticleSpec gold = around(name(2, false), "star.png", 24, 1.6f, kGold, 30.0f);
+    ParticleEmitter gold = around(name(2, false), "star.png", 24, 1.6f, kGold, 30.0f);
     spin(gold, 120.0f);
     list.push_back({gold, glow(name(2, true), kGold)});
 
     // 3 pink sparkles
-    ParticleSpec pink = around(name(3, false), "sparkle.png", 30, 1.4f, kPink, 28.0f);
+    ParticleEmitter pink = around(name(3, false), "sparkle.png", 30, 1.4f, kPink, 28.0f);
     list.push_back({pink, dots(name(3, true), kPink, 30.0f)});
 
     // 4 icy sparkles with tiny flakes
-    ParticleSpec ice = around(name(4, false), "sparkle.png", 30, 1.4f, kIce, 28.0f);
-    ParticleSpec flakes = around(name(4, true), "snowflake.png", 16, 2.5f, kWhite, 14.0f);
+    ParticleEmitter ice = around(name(4, false), "sparkle.png", 30, 1.4f, kIce, 28.0f);
+    ParticleEmitter flakes = around(name(4, true), "snowflake.png", 16, 2.5f, kWhite, 14.0f);
     spin(flakes, 120.0f);
     list.push_back({ice, flakes});
 
     // 5 rainbow stars
-    ParticleSpec rainbow = around(name(5, false), "star.png", 28, 1.6f, {0.6f, 0.6f, 0.6f, 1.0f}, 28.0f);
+    ParticleEmitter rainbow = around(name(5, false), "star.png", 28, 1.6f, {0.6f, 0.6f, 0.6f, 1.0f}, 28.0f);
     rainbow.startColorVariance = {0.4f, 0.4f, 0.4f, 0.0f};
     spin(rainbow, 180.0f);
     list.push_back({rainbow, around(name(5, true), "sparkle.png", 16, 1.2f, kWhite, 20.0f)});
 
     // 6 golden glitter rising
-    ParticleSpec glitter = dots(name(6, false), kGold, 40.0f);
+    ParticleEmitter glitter = dots(name(6, false), kGold, 40.0f);
     glitter.maxParticles = 50;
     glitter.emissionRate = 24.0f;
     glitter.angle = 90.0f;
@@ -331,15 +331,15 @@ std::vector<Sparkle> sparkles()
     list.push_back({glitter, around(name(6, true), "sparkle.png", 14, 1.2f, kGold, 22.0f)});
 
     // 7 a swirl of snow
-    ParticleSpec swirl = around(name(7, false), "snowflake.png", 40, 3.0f, kWhite, 22.0f);
+    ParticleEmitter swirl = around(name(7, false), "snowflake.png", 40, 3.0f, kWhite, 22.0f);
     orbit(swirl, 170.0f, 30.0f, 70.0f);
     normalBlend(swirl);
-    ParticleSpec swirlDots = dots(name(7, true), kIce, 0.0f);
+    ParticleEmitter swirlDots = dots(name(7, true), kIce, 0.0f);
     orbit(swirlDots, 190.0f, 60.0f, -50.0f);
     list.push_back({swirl, swirlDots});
 
     // 8 hearts floating up
-    ParticleSpec hearts = around(name(8, false), "heart.png", 20, 2.2f, kPink, 28.0f);
+    ParticleEmitter hearts = around(name(8, false), "heart.png", 20, 2.2f, kPink, 28.0f);
     hearts.angle = 90.0f;
     hearts.angleVariance = 25.0f;
     hearts.speed = 40.0f;
@@ -350,19 +350,19 @@ std::vector<Sparkle> sparkles()
     list.push_back({hearts, around(name(8, true), "sparkle.png", 14, 1.2f, kPink, 20.0f)});
 
     // 9 Christmas red and green stars
-    ParticleSpec red = around(name(9, false), "star.png", 20, 1.6f, kRed, 28.0f);
+    ParticleEmitter red = around(name(9, false), "star.png", 20, 1.6f, kRed, 28.0f);
     spin(red, 160.0f);
-    ParticleSpec green = around(name(9, true), "star.png", 20, 1.6f, kGreen, 24.0f);
+    ParticleEmitter green = around(name(9, true), "star.png", 20, 1.6f, kGreen, 24.0f);
     spin(green, -160.0f);
     list.push_back({red, green});
 
     // 10 purple magic circling
-    ParticleSpec magic = around(name(10, false), "sparkle.png", 36, 2.4f, kPurple, 26.0f);
+    ParticleEmitter magic = around(name(10, false), "sparkle.png", 36, 2.4f, kPurple, 26.0f);
     orbit(magic, 180.0f, 150.0f, 90.0f);
     list.push_back({magic, glow(name(10, true), kPurple)});
 
     // 11 silver stars drifting down
-    ParticleSpec silver = around(name(11, false), "star.png", 24, 2.6f, kSilver, 24.0f);
+    ParticleEmitter silver = around(name(11, false), "star.png", 24, 2.6f, kSilver, 24.0f);
     silver.angle = 270.0f;
     silver.angleVariance = 15.0f;
     silver.speed = 30.0f;
@@ -370,7 +370,7 @@ std::vector<Sparkle> sparkles()
     list.push_back({silver, dots(name(11, true), kSilver, -15.0f)});
 
     // 12 soap bubbles
-    ParticleSpec bubbles = around(name(12, false), "bubble.png", 18, 3.0f, withAlpha(kIce, 0.8f), 40.0f);
+    ParticleEmitter bubbles = around(name(12, false), "bubble.png", 18, 3.0f, withAlpha(kIce, 0.8f), 40.0f);
     bubbles.angle = 90.0f;
     bubbles.angleVariance = 30.0f;
     bubbles.speed = 30.0f;
@@ -380,14 +380,14 @@ std::vector<Sparkle> sparkles()
     list.push_back({bubbles, dots(name(12, true), kIce, 20.0f)});
 
     // 13 a soft northern-lights glow
-    ParticleSpec aurora = glow(name(13, false), {0.35f, 0.9f, 0.7f, 1.0f});
+    ParticleEmitter aurora = glow(name(13, false), {0.35f, 0.9f, 0.7f, 1.0f});
     aurora.startColor.a = 0.3f;
     aurora.startColorVariance = {0.2f, 0.1f, 0.3f, 0.0f};
     aurora.maxParticles = 14;
     list.push_back({aurora, around(name(13, true), "sparkle.png", 16, 1.3f, kWhite, 18.0f)});
 
     // 14 little fireworks
-    ParticleSpec fireworks = around(name(14, false), "star.png", 40, 1.2f, {0.7f, 0.6f, 0.6f, 1.0f}, 16.0f);
+    ParticleEmitter fireworks = around(name(14, false), "star.png", 40, 1.2f, {0.7f, 0.6f, 0.6f, 1.0f}, 16.0f);
     fireworks.startColorVariance = {0.3f, 0.4f, 0.4f, 0.0f};
     fireworks.speed = 110.0f;
     fireworks.speedVariance = 40.0f;
@@ -396,7 +396,7 @@ std::vector<Sparkle> sparkles()
     list.push_back({fireworks, dots(name(14, true), kGold, -30.0f)});
 
     // 15 a golden halo
-    ParticleSpec halo = around(name(15, false), "sparkle.png", 36, 2.0f, kGold, 22.0f);
+    ParticleEmitter halo = around(name(15, false), "sparkle.png", 36, 2.0f, kGold, 22.0f);
     orbit(halo, 150.0f, 135.0f, 45.0f);
     list.push_back({halo, glow(name(15, true), kGold)});
     return list;
@@ -427,19 +427,19 @@ void appendColor(std::string& out, const char* prefix, const ParticleColor& c)
 
 } // namespace
 
-std::vector<ParticleSpec> particleSpecs()
+std::vector<ParticleEmitter> particleEmitters()
 {
-    std::vector<ParticleSpec> specs = sceneEffects();
-    for (ParticleSpec& spec : itemChangeEffects())
-        specs.push_back(spec);
+    std::vector<ParticleEmitter> emitters = sceneEffects();
+    for (ParticleEmitter& emitter : itemChangeEffects())
+        emitters.push_back(emitter);
     for (const Sparkle& sparkle : sparkles()) {
-        specs.push_back(sparkle.main);
-        specs.push_back(sparkle.companion);
+        emitters.push_back(sparkle.main);
+        emitters.push_back(sparkle.companion);
     }
-    return specs;
+    return emitters;
 }
 
-std::string particlePlist(const ParticleSpec& p)
+std::string particlePlist(const ParticleEmitter& p)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n  <dict>\n";
     appendReal(out, "angle", p.angle);

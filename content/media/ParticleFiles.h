@@ -19,7 +19,7 @@ constexpr int kBlendOne = 1;                 // GL_ONE
 constexpr int kBlendSourceAlpha = 770;       // GL_SRC_ALPHA
 constexpr int kBlendOneMinusSourceAlpha = 771;
 
-struct ParticleSpec {
+struct ParticleEmitter {
     std::string file; // relative to the asset tree
     float angle = 90.0f, angleVariance = 360.0f;
     int blendFuncSource = kBlendSourceAlpha, blendFuncDestination = kBlendOne;
@@ -46,8 +46,8 @@ struct ParticleSpec {
     std::string textureFileName;   // beside the particle file
 };
 
-std::vector<ParticleSpec> particleSpecs();
-std::string particlePlist(const ParticleSpec& spec);
+std::vector<ParticleEmitter> particleEmitters();
+std::string particlePlist(const ParticleEmitter& emitter);
 
 struct ParticleTexture {
     std::string file; // relative to the asset tree

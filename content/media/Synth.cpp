@@ -17,6 +17,22 @@ void putLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
 
 } // namespace
 
+WaveTable::WaveTable(const std::vector<double>& harmonics) : _table(kSize + 1, 0.0f)
+{
+    for (int i = 0; i <= kSize; ++i) {
+        double v = 0.0;
+        for (size_t h = 0; h < harmonics.size(); ++h)
+            v += harmonics[h] * std::sin(kTwoPi * double(h + 1) * i / kSize);
+        _table[size_t(i)] = float(v);
+    }
+}
+
+const WaveTable& sineTable()
+{
+    static const WaveTable table({1.0});
+    return table;
+}
+
 int secondsToFrames(double seconds) { return int(std::lround(seconds * kSampleRate)); }
 
 double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
@@ -99,9 +115,11 @@ void addBell(Samples& mono, double start, double hz, double seconds, float gain,
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / kSampleRate;
         const double index = brightness * 2.2 * std::exp(-t / 0.12);
-        const double modulator = std::sin(kTwoPi * hz * 3.5 * t);
-        const double tone = std::sin(kTwoPi * hz * t + index * modulator) + 0.25 * std::sin(kTwoPi * hz * 2.0 * t);
+        const double modulator = sineTurns(hz * 3.5 * t);
+        const double tone = sineTurns(hz * t + index * modulator / kTwoPi) + 0.25 * sineTurns(hz * 2.0 * t);
         const double envelope = std::min(1.0, t / 0.002) * std::exp(-t / decay);
+        if (envelope < 1e-4 && t > 0.01)
+            break;
         mono[size_t(first + i)] += float(tone * envelope * gain);
     }
 }
@@ -114,7 +132,7 @@ void addPing(Samples& mono, double start, double hz, double seconds, float gain)
         mono.resize(size_t(first + count), 0.0f);
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / kSampleRate;
-        mono[size_t(first + i)] += float(std::sin(kTwoPi * hz * t) * attackDecay(t, 0.002, seconds / 5.0) * gain);
+        mono[size_t(first + i)] += float(sineTurns(hz * t) * attackDecay(t, 0.002, seconds / 5.0) * gain);
     }
 }
 

@@ -2,6 +2,8 @@
 // Small sound-making parts for the generated effects and tunes: deterministic noise,
 // envelopes, filters, a bell voice, and 16-bit WAV output.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +13,27 @@ constexpr int kSampleRate = 44100;
 using Samples = std::vector<float>; // mono, or interleaved left/right where said
 
 int secondsToFrames(double seconds);
+// One period of a waveform sampled into a table and read with linear interpolation; x counts
+// whole turns. Fast enough for the millions of calls a tune needs.
+class WaveTable {
+public:
+    static constexpr int kSize = 8192;
+    // Harmonic amplitudes: 1, a2, a3, ... (a sine is {1}).
+    explicit WaveTable(const std::vector<double>& harmonics);
+    float operator()(double x) const
+    {
+        const double position = (x - std::floor(x)) * kSize;
+        const int index = std::min(int(position), kSize - 1);
+        const float fraction = float(position - index);
+        return _table[size_t(index)] + (_table[size_t(index) + 1] - _table[size_t(index)]) * fraction;
+    }
+
+private:
+    std::vector<float> _table;
+};
+
+const WaveTable& sineTable();
+inline float sineTurns(double x) { return sineTable()(x); }
 double midiToHz(double midi);
 
 // xorshift: the same sequence every run, so generated files only change when the code does.

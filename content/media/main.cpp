@@ -53,11 +53,12 @@ void scheduleHsv(MediaContext& context, WorkPool& pool)
 void scheduleParticles(MediaContext& context, WorkPool& pool)
 {
     pool.add([&context] {
-        for (const ParticleSpec& spec : particleSpecs())
-            context.write(spec.file, particlePlist(spec));
+        for (const ParticleEmitter& emitter : particleEmitters())
+            context.write(emitter.file, particlePlist(emitter));
     });
     pool.add([&context] {
-        writeParticleSheet(context.cacheDir() + "/../../contact-sheets/particles.png");
+        // <out>/../contact-sheets/, beside the art's sheets.
+        writeParticleSheet((fs::path(context.cacheDir()).parent_path().parent_path() / "contact-sheets" / "particles.png").string());
         for (const ParticleTexture& texture : particleTextures()) {
             if (texture.png.empty())
                 context.fail(texture.file, "cannot be drawn");

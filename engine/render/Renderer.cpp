@@ -64,6 +64,9 @@ struct Target {
     int width = 0;
     int height = 0;
     Rect viewport;
+    // Where the picture starts inside the framebuffer, in pixels (a letterboxed window).
+    int offsetX = 0;
+    int offsetY = 0;
 };
 
 // Maps the design-space rectangle onto the whole of normalised device space.
@@ -151,7 +154,7 @@ struct Renderer::Impl {
     void bindTarget(const Target& target)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glViewport(0, 0, target.width, target.height);
+        glViewport(target.offsetX, target.offsetY, target.width, target.height);
     }
 
     // Puts back every piece of GL state the renderer relies on (after custom GL code ran).
@@ -195,7 +198,7 @@ struct Renderer::Impl {
         const int y0 = int(std::lround((box.getMinY() - view.origin.y) * sy));
         const int x1 = int(std::lround((box.getMaxX() - view.origin.x) * sx));
         const int y1 = int(std::lround((box.getMaxY() - view.origin.y) * sy));
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        glScissor(target.offsetX + x0, target.offsetY + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     }
 
     void applyBatchState()
@@ -394,7 +397,14 @@ void Renderer::shutdown()
 
 void Renderer::setScreen(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport)
 {
-    _impl->targets.front() = Target{framebuffer, widthPixels, heightPixels, designViewport};
+    Target& screen = _impl->targets.front();
+    screen = Target{framebuffer, widthPixels, heightPixels, designViewport, screen.offsetX, screen.offsetY};
+}
+
+void Renderer::setScreenOffset(int xPixels, int yPixels)
+{
+    _impl->targets.front().offsetX = xPixels;
+    _impl->targets.front().offsetY = yPixels;
 }
 
 void Renderer::addQuads(float globalZ, Texture* texture, Program* program, BlendFunc blend, const Quad* quads,

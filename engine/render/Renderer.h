@@ -36,6 +36,9 @@ public:
     // The framebuffer that stands for the screen (0 for a window; an offscreen one headless),
     // its size in pixels, and the design-space rectangle shown in it.
     void setScreen(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport);
+    // Moves the screen's picture inside its framebuffer (a letterboxed window centres it); the
+    // bars outside keep the clear colour.
+    void setScreenOffset(int xPixels, int yPixels);
 
     // Texture null: a white texel, so vertex colours draw as they are. Program null: the
     // standard sprite program (or the colour program when the texture is null).

@@ -195,6 +195,7 @@ void Director::drawScene()
         return;
     renderer.setScreen(_framebuffer, static_cast<int>(_frameSize.width), static_cast<int>(_frameSize.height),
                        Rect(getVisibleOrigin(), _visibleSize));
+    renderer.setScreenOffset(int(_viewportOffset.x), int(_viewportOffset.y));
     renderer.beginFrame();
     renderer.clear(_clearColor);
     if (_runningScene)

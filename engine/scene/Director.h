@@ -77,7 +77,9 @@ public:
     // Pixels per design unit.
     float getContentScale() const { return _frameSize.width / _designSize.width; }
     // The frame in pixels that shows the visible area.
-    Rect getViewport() const { return Rect(0.0f, 0.0f, _frameSize.width, _frameSize.height); }
+    Rect getViewport() const { return Rect(_viewportOffset, _frameSize); }
+    // Where the frame sits inside the window, in pixels (letterboxing centres it).
+    void setViewportOffset(const Vec2& offsetPixels) { _viewportOffset = offsetPixels; }
     // The framebuffer the frame is drawn into (0 for a window).
     void setScreenFramebuffer(uint32_t framebuffer) { _framebuffer = framebuffer; }
     uint32_t getScreenFramebuffer() const { return _framebuffer; }
@@ -122,6 +124,7 @@ private:
     bool _displayStats = false;
 
     Size _designSize{kDesignWidth, kDesignHeight};
+    Vec2 _viewportOffset;
     Size _frameSize{kDesignWidth, kDesignHeight};
     Size _visibleSize{kDesignWidth, kDesignHeight};
     uint32_t _framebuffer = 0;

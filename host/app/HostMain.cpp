@@ -11,6 +11,7 @@
 #include "host/app/Script.h"
 #include "host/app/ScriptRunner.h"
 #include "host/app/WindowHost.h"
+#include "host/device/DeviceSetup.h"
 
 namespace host {
 namespace {
@@ -44,12 +45,14 @@ int runHeadless(const HostProgram& program, const HostOptions& options, engine::
         return fail(program, error);
     if (std::string error = startAudio(true, options.audioOut); !error.empty())
         return fail(program, error);
+    installDesktopDevice(true);
     if (!app.applicationDidFinishLaunching())
         return fail(program, "the application did not start");
 
     ScriptRunner runner(headless, options.outDir);
     const RunResult result = runner.run(commands);
     headless.stop();
+    uninstallDesktopDevice();
     if (result.exitCode != RunResult::kDone)
         return fail(program, options.scriptPath + ": " + result.message, result.exitCode);
     return 0;
@@ -67,10 +70,12 @@ int runWindow(const HostProgram& program, const HostOptions& options, engine::Ap
         return fail(program, error + " (try --headless)");
     if (std::string error = startAudio(false, options.audioOut); !error.empty())
         return fail(program, error);
+    installDesktopDevice(false);
     if (!app.applicationDidFinishLaunching())
         return fail(program, "the application did not start");
     window.run();
     window.close();
+    uninstallDesktopDevice();
     return 0;
 }
 

@@ -105,11 +105,10 @@ void WindowHost::applyDrawableSize()
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     _fit = ScreenFit::forScreen(w, h);
-    // The renderer draws from the window's lower-left corner, so the letterboxed picture sits
-    // there and the bars take the rest; the clear colour fills them.
-    _fit.viewportX = 0;
-    _fit.viewportY = 0;
-    engine::Director::getInstance().setFrameSize(_fit.viewportWidth, _fit.viewportHeight);
+    // The picture is centred in the window; the clear colour fills the bars around it.
+    engine::Director& director = engine::Director::getInstance();
+    director.setFrameSize(_fit.viewportWidth, _fit.viewportHeight);
+    director.setViewportOffset(engine::Vec2(float(_fit.viewportX), float(_fit.viewportY)));
 }
 
 void WindowHost::run()

@@ -1,5 +1,7 @@
 #include "content/media/MediaAssets.h"
 
+#include <rapidjson/document.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,35 @@ bool assetExists(const std::string& relativePath)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(assetsDir()) / relativePath, ec);
+}
+
+std::map<std::string, Hsv> readHsvTable(const std::string& json)
+{
+    std::map<std::string, Hsv> table;
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("Content"))
+        return table;
+    const auto& inner = doc["Content"];
+    if (!inner.IsObject() || !inner.HasMember("Content") || !inner["Content"].HasMember("ObjectData"))
+        return table;
+    const auto& data = inner["Content"]["ObjectData"];
+    if (!data.HasMember("Children") || !data["Children"].IsArray())
+        return table;
+    for (const auto& child : data["Children"].GetArray()) {
+        if (!child.IsObject() || !child.HasMember("Name") || !child["Name"].IsString() || !child.HasMember("HSV"))
+            continue;
+        const auto& hsv = child["HSV"];
+        Hsv entry;
+        if (hsv.HasMember("X") && hsv["X"].IsNumber())
+            entry.h = hsv["X"].GetFloat();
+        if (hsv.HasMember("Y") && hsv["Y"].IsNumber())
+            entry.s = hsv["Y"].GetFloat();
+        if (hsv.HasMember("Z") && hsv["Z"].IsNumber())
+            entry.v = hsv["Z"].GetFloat();
+        table.emplace(child["Name"].GetString(), entry);
+    }
+    return table;
 }
 
 // From the item table: every dye with an empty hair folder; Dyeing016's 616 keeps its low 8 bits.

@@ -2,6 +2,7 @@
 // Reading the generated asset tree (FROSTLOCKS_ASSETS) from the media tests.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@ std::string assetsDir();
 std::vector<uint8_t> readAsset(const std::string& relativePath);
 std::string readAssetText(const std::string& relativePath);
 bool assetExists(const std::string& relativePath);
+
+// One entry of the dye colour table; members missing from the file take these defaults.
+struct Hsv {
+    float h = 0.0f, s = 1.0f, v = 1.0f;
+};
+// Reads the table the way the game does: the first child of a name wins.
+std::map<std::string, Hsv> readHsvTable(const std::string& json);
 
 // The dyes that the shader recolours (no ready-coloured hair folder), with their particle colour.
 struct ShaderDye {

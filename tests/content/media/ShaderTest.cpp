@@ -134,21 +134,17 @@ TEST_F(ShaderTest, DyeMatrixFromTheTableRecoloursBaseHair)
     ASSERT_TRUE(program);
     const auto hair = texture({{mediatest::kBaseR, mediatest::kBaseG, mediatest::kBaseB, 255}, {0, 0, 0, 0}});
     ASSERT_TRUE(hair);
-    // Two dyes far apart in hue, with parameters typed in from a solved table, and the identity.
-    struct Case {
-        float h, s, v;
-    };
-    const Case cases[] = {{0.0f, 1.0f, 1.0f}, {-1.74509f, 1.29155f, 0.93077f}, {2.55198f, 1.51464f, 0.94351f}};
-    for (const Case& c : cases) {
-        const mediatest::Mat3 m = mediatest::dyeMatrix(c.h, c.s, c.v);
-        const auto stored = m.stored();
+    const auto table = mediatest::readHsvTable(mediatest::readAssetText("game/json/hsv.json"));
+    ASSERT_FALSE(table.empty()) << "game/json/hsv.json is missing or empty";
+    for (const mediatest::ShaderDye& dye : mediatest::kShaderDyes) {
+        const auto found = table.find(dye.key);
+        if (found == table.end())
+            continue; // reported by the table's own test
+        const mediatest::Hsv& hsv = found->second;
+        const auto stored = mediatest::dyeMatrix(hsv.h, hsv.s, hsv.v).stored();
         program->setUniformMatrix3("u_mix_hsv", stored.data()); // row by row, not transposed
-        const auto out = m.apply({float(mediatest::kBaseR), float(mediatest::kBaseG), float(mediatest::kBaseB)});
         const auto pixels = draw(*program, *hair);
-        EXPECT_TRUE(near(pixels[0], int(std::lround(std::clamp(out[0], 0.0f, 255.0f))),
-                         int(std::lround(std::clamp(out[1], 0.0f, 255.0f))),
-                         int(std::lround(std::clamp(out[2], 0.0f, 255.0f)))))
-            << "hue " << c.h;
+        EXPECT_TRUE(near(pixels[0], dye.r, dye.g, dye.b, 255, 6)) << dye.key;
         EXPECT_TRUE(near(pixels[1], 0, 0, 0, 0)) << "a transparent texel stays transparent";
     }
 }

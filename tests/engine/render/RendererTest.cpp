@@ -123,6 +123,24 @@ TEST_F(RendererDraw, HigherGlobalZDrawsLaterAndEqualZKeepsQueueOrder)
     EXPECT_TRUE(colorNear(pixelAtDesign(screen, 50, 10), kGreen));
 }
 
+TEST_F(RendererDraw, ScreenOffsetCentresThePictureAndItsScissorsInTheWindow)
+{
+    // A 32 x 24 picture in the middle of the 64 x 48 window, as a letterboxed window shows it.
+    Renderer& renderer = Renderer::getInstance();
+    renderer.setScreen(context().getFramebuffer(), 32, 24, Rect(0, 0, 32, 24));
+    renderer.setScreenOffset(16, 12);
+    renderer.pushScissor(0, Rect(0, 0, 16, 24));
+    addRect(Rect(0, 0, 32, 24), kRed);
+    renderer.popScissor(0);
+    const Image screen = renderScreen(); // the clear colour fills the bars
+    renderer.setScreenOffset(0, 0);
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 16, 12), kRed));
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 31, 35), kRed));
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 32, 20), kBlack)); // cut by the scissor, moved too
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 15, 12), kBlack)); // the bar on the left
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 16, 11), kBlack)); // the bar below
+}
+
 TEST_F(RendererDraw, NestedScissorsIntersect)
 {
     Renderer& renderer = Renderer::getInstance();

@@ -1,0 +1,14 @@
+#pragma once
+// Installs the desktop device side as the bridge's transport, with the message boxes and the
+// opener of the host that runs (SDL and the desktop's opener in a window; the script's answers
+// and a log line headless), and adds its record to the state file.
+
+namespace host {
+
+class DesktopDevice;
+
+// The installed device side; stays installed until uninstallDesktopDevice().
+DesktopDevice& installDesktopDevice(bool headless);
+void uninstallDesktopDevice();
+
+} // namespace host
