@@ -1,6 +1,8 @@
 #pragma once
 // What every scene shares: the one sound controller, and (as scenes arrive) their helpers.
 
+#include <string>
+
 #include "game/data/KVAudioControllerT.h"
 #include "game/data/SoundTemplate.h"
 
@@ -11,4 +13,7 @@ public:
 
     // Preloads every "Common:" sound.
     static void loadCommonEffect();
+    // The sound of a promotion-panel event ("kvMoreGameEvent"): "show", "close" or "selected";
+    // other texts play nothing.
+    static void onMoreGameEvent(const std::string& text);
 };

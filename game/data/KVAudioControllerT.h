@@ -41,6 +41,8 @@ template <typename T>
 class KVAudioControllerT : public engine::Ref {
 public:
     static constexpr float kTickInterval = 0.1f;
+    // The name of the controller's timer on the engine scheduler.
+    static constexpr const char* kTickKey = "KVAudioControllerT::tick";
 
     KVAudioControllerT() = default;
     ~KVAudioControllerT() override
@@ -252,6 +254,14 @@ public:
         }
     }
 
+    // Whether a sound of one of the key's block keys is still running or has a stop pending,
+    // so that playing the key now does nothing.
+    bool isBlocked(const std::string& key) const
+    {
+        const T* record = Table::Tem(key);
+        return record && isBlocked(*record);
+    }
+
     bool isTicking() const { return _ticking; }
     int getFileUseCount(const std::string& file) const
     {
@@ -261,18 +271,6 @@ public:
 
 private:
     using Table = ConfigDataTemplate<T>;
-    static constexpr const char* kTickKey = "KVAudioControllerT::tick";
-
-    // The first play seeds the random source and starts the timer.
-    void startTicking()
-    {
-        if (_ticking)
-            return;
-        _ticking = true;
-        TGUtils::randomize();
-        engine::Director::getInstance().getScheduler()->schedule([this](float dt) { tick(dt); }, this,
-                                                                 kTickInterval, false, kTickKey);
-    }
 
     // Whether a sound of one of the record's block keys is still running or timed.
     bool isBlocked(const T& record) const
@@ -287,6 +285,17 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // The first play seeds the random source and starts the timer.
+    void startTicking()
+    {
+        if (_ticking)
+            return;
+        _ticking = true;
+        TGUtils::randomize();
+        engine::Director::getInstance().getScheduler()->schedule([this](float dt) { tick(dt); }, this,
+                                                                 kTickInterval, false, kTickKey);
     }
 
     // The file name without folder and extension: the key the sound-effect layer files it under.

@@ -1,0 +1,15 @@
+#pragma once
+// UTF-8 text to code points. Bad bytes (stray continuation bytes, cut-off sequences, overlong
+// forms, surrogates, values past U+10FFFF) become U+FFFD, one per bad byte, so a broken text
+// still shows where it broke and never stops the decoding.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+std::u32string decodeUtf8(std::string_view text);
+
+} // namespace engine

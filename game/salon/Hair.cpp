@@ -1,0 +1,561 @@
+#include "game/salon/Hair.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/actions/ComposedActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/RenderTarget.h"
+#include "game/data/ItemTemplate.h"
+#include "game/data/LevelTemplate.h"
+#include "game/platform/TGUtils.h"
+#include "game/salon/HSLSprite.h"
+#include "game/salon/HSVSprite.h"
+#include "game/salon/HairHolder.h"
+#include "game/toolkit/TGGraphics.h"
+#include "game/toolkit/TGSprite.h"
+
+namespace {
+
+constexpr const char* kDyeProgramKey = "hsv";
+constexpr const char* kDyeShader = "shader/hsv.fsh";
+constexpr const char* kPatternShader = "shader/hslColor.fsh";
+constexpr const char* kDyePrefix = "Dyeing";
+constexpr const char* kPatternPrefix = "Color";
+// A level record's marks of values it does not ask for.
+constexpr int kNotAskedNumber = -1;
+constexpr const char* kNotAskedColour = "default";
+
+const engine::Color3B kTintDark(125, 125, 125);
+
+// Element `index` of a comma-separated list; past the end: "".
+std::string listString(const std::string& list, int index)
+{
+    if (list.empty() || index < 0)
+        return "";
+    const std::vector<std::string> pieces = TGUtils::split(list, ",");
+    return size_t(index) < pieces.size() ? pieces[size_t(index)] : "";
+}
+
+int listInt(const std::string& list, int index) { return std::atoi(listString(list, index).c_str()); }
+
+bool hasHair(const engine::Color4B& c) { return c.r > 10 || c.g > 10 || c.b > 10; }
+
+// Node point p (y up) on a top-down picture: outside, or a pixel dark enough to be empty.
+bool isImagePointTransparent(const engine::Image& image, const engine::Vec2& p)
+{
+    if (p.x <= 0.0f || p.x >= float(image.width) || p.y <= 0.0f || p.y >= float(image.height))
+        return true;
+    engine::Color4B colour;
+    TGGraphics::getImagePointColor(image, int(p.x), int(float(image.height) - p.y), colour);
+    return !hasHair(colour);
+}
+
+const ItemTemplate* item(const std::string& key) { return ConfigDataTemplate<ItemTemplate>::Tem(key); }
+
+} // namespace
+
+Hair* Hair::create(const std::string& key, int style, HairLevel level, bool flipped)
+{
+    auto* hair = new Hair();
+    if (!hair->init(key, style, level, flipped)) {
+        delete hair;
+        return nullptr;
+    }
+    hair->autorelease();
+    return hair;
+}
+
+bool Hair::init(const std::string& key, int style, HairLevel level, bool flipped)
+{
+    if (!TGLayer::init())
+        return false;
+    _hairLevel = level;
+    _hairTypeIndex = style;
+    _hairLenIndex = kLongestLength;
+    _isFlippedX = flipped;
+    _hairKey = key;
+    refreshFileName();
+    initHairSpriteAndTexture();
+    return true;
+}
+
+void Hair::refreshFileName()
+{
+    char name[96];
+    switch (_hairLevel) {
+    case HairBot:
+        std::snprintf(name, sizeof name, "hairBot/hair_bot%i_%i.png", _hairTypeIndex, _hairLenIndex);
+        break;
+    case HairMid:
+        std::snprintf(name, sizeof name, "hairMid/hair_mid%i_%i.png", _hairTypeIndex, _hairLenIndex);
+        break;
+    case HairTop:
+        std::snprintf(name, sizeof name, "hairTop/hair_top%i_%i.png", _hairTypeIndex, _hairLenIndex);
+        break;
+    case HairBotFront:
+        std::snprintf(name, sizeof name, "hairBotFront/hair_botFront%i_%i.png", _hairTypeIndex, _hairLenIndex);
+        break;
+    case HairBun:
+        std::snprintf(name, sizeof name, "magicBun/hair_bun_%i.png", _hairTypeIndex);
+        break;
+    case HairBangs:
+        std::snprintf(name, sizeof name, "magicBangs/hair_mb_%i.png", _hairTypeIndex);
+        break;
+    default:
+        return;
+    }
+    _hairFileName = name;
+}
+
+engine::Vec2 Hair::centre() const
+{
+    const engine::Size& size = getContentSize();
+    return engine::Vec2(size.width / 2.0f, size.height / 2.0f);
+}
+
+// ---- building ----------------------------------------------------------------------------
+
+void Hair::initHairSpriteAndTexture()
+{
+    if (_hairSprite)
+        _hairSprite->removeFromParent();
+    const std::string path = std::string(kHairFolder) + _hairFileName;
+    _hairSprite = TGSprite::create(path);
+    if (!_hairSprite) {
+        // A missing picture shows nothing rather than taking the model down.
+        engine::Log::warn("TGUtils", "%s: %s", "Hair: no picture", path.c_str());
+        _hairSprite = TGSprite::create();
+    }
+    const engine::Size size = _hairSprite->getContentSize();
+    _hairSprite->setFlippedX(_isFlippedX);
+    _hairSprite->setPosition(size.width / 2.0f, size.height / 2.0f);
+    _hairSprite->setVisible(false);
+    _hairSprite->setUserTag(float(HairTagPlain));
+    if (engine::Texture* texture = _hairSprite->getTexture())
+        texture->setAntiAliasTexParameters();
+    addChild(_hairSprite);
+
+    if (_samplingSprite)
+        _samplingSprite->removeFromParent();
+    _samplingSprite = TGSprite::create(kSamplingFile);
+    if (!_samplingSprite)
+        _samplingSprite = TGSprite::create();
+    const engine::Size samplingSize = _samplingSprite->getContentSize();
+    _samplingSprite->setFlippedX(_isFlippedX);
+    _samplingSprite->setPosition(samplingSize.width / 2.0f, samplingSize.height / 2.0f);
+    _samplingSprite->setVisible(false);
+    if (engine::Texture* texture = _samplingSprite->getTexture())
+        texture->setAntiAliasTexParameters();
+    addChild(_samplingSprite);
+
+    setIgnoreAnchorPointForPosition(false);
+    if (_hairLevel == HairBot)
+        setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    else
+        setAnchorPoint(_isFlippedX ? engine::Vec2(0.0f, 1.0f) : engine::Vec2(1.0f, 1.0f));
+    setContentSize(size);
+    initCheckImage();
+}
+
+void Hair::visitNode(engine::Node* node, const engine::Vec2& position)
+{
+    node->setVisible(true);
+    node->setPosition(position);
+    node->visit(engine::Renderer::getInstance(), engine::AffineTransform::identity(), engine::kVisitTransformDirty);
+    node->setVisible(false);
+}
+
+void Hair::initCheckImage()
+{
+    const int width = int(getContentSize().width), height = int(getContentSize().height);
+    engine::RenderTarget* target = engine::RenderTarget::create(width, height);
+    if (!target) {
+        _checkImage = engine::Image();
+        _hairSprite->setVisible(true);
+        return;
+    }
+    target->beginWithClear(0, 0, 0, 0);
+    visitNode(_hairSprite, centre());
+    target->end();
+    _hairSprite->setVisible(true);
+    _checkImage = target->newImage();
+    engine::Director::getInstance().purgeCachedData();
+}
+
+// ---- re-rendering ------------------------------------------------------------------------
+
+TGSprite* Hair::initHairSprite(int tag, const std::string& path, const std::string& programKey,
+                               const std::string& shaderFile, engine::Texture* texture)
+{
+    const ItemTemplate* colour = item(_hairColorKey);
+    const std::string folder = colour ? colour->hairFolder : "";
+    if (!folder.empty()) {
+        // A ready-coloured picture of the same name in the colour's own folder. Our render
+        // targets are turned the right way up when shown, so it is drawn as it is.
+        std::string ready = path;
+        TGUtils::replace(ready, "/hair/", folder);
+        return TGSprite::create(ready);
+    }
+    if (tag == HairTagColor) {
+        HSLSprite* sprite = HSLSprite::create(path);
+        if (!sprite)
+            return nullptr;
+        sprite->addShader(programKey, shaderFile);
+        sprite->setHSLParameters(_hairColorKey);
+        sprite->setCanvasTexture(texture);
+        return sprite;
+    }
+    HSVSprite* sprite = HSVSprite::create(path);
+    if (!sprite)
+        return nullptr;
+    sprite->addShader(programKey, shaderFile);
+    sprite->setHSVParameters(_hairColorKey);
+    return sprite;
+}
+
+void Hair::refreshHairTexture(int tag, const std::string& programKey, const std::string& shaderFile,
+                              engine::Texture* texture)
+{
+    const std::string path = std::string(kHairFolder) + _hairFileName;
+    TGSprite* source = initHairSprite(tag, path, programKey, shaderFile, texture);
+    if (!source) {
+        // Nothing to show for this file: the part keeps the picture it has.
+        engine::Log::warn("TGUtils", "%s: %s", "Hair: no picture", path.c_str());
+        return;
+    }
+    const int width = int(getContentSize().width), height = int(getContentSize().height);
+    engine::RenderTarget* target = engine::RenderTarget::create(width, height);
+    if (!target)
+        return;
+    engine::Texture* picture = target->getTexture();
+    picture->setAntiAliasTexParameters();
+    // The target holds what the shader wrote with blending off: premultiplied colour.
+    picture->setPremultipliedAlpha(true);
+
+    source->setBlendFunc(engine::BlendFunc::DISABLE);
+    source->setColor(engine::Color3B::WHITE);
+    target->beginWithClear(0, 0, 0, 0);
+    visitNode(source, centre());
+    target->end();
+
+    if (_hairSprite)
+        _hairSprite->removeFromParent();
+    _hairSprite = TGSprite::createWithTexture(picture);
+    _hairSprite->setFlippedX(_isFlippedX);
+    // A render target's texture has its bottom row first.
+    _hairSprite->setFlippedY(true);
+    _hairSprite->setPosition(centre());
+    _hairSprite->setUserTag(float(tag));
+    _hairSprite->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
+    addChild(_hairSprite);
+    engine::Director::getInstance().purgeCachedData();
+}
+
+int Hair::getRenderModeTag() const { return _hairSprite ? int(_hairSprite->getUserTag()) : HairTagPlain; }
+
+void Hair::autoRefreshHairTextureFromHSLAndColor()
+{
+    if (getRenderModeTag() == HairTagColor)
+        refreshHairTextureFromColor();
+    else
+        refreshHairTextureFromHSV();
+}
+
+void Hair::refreshHairTextureFromHSV()
+{
+    refreshFileName();
+    refreshHairTexture(HairTagHSV, kDyeProgramKey, kDyeShader, nullptr);
+    initCheckImage();
+}
+
+void Hair::refreshHairTextureFromColor()
+{
+    refreshFileName();
+    // Each part stores its pattern program under its own key.
+    refreshHairTexture(HairTagColor, _hairKey, kPatternShader, _samplingSprite ? _samplingSprite->getTexture() : nullptr);
+    initCheckImage();
+}
+
+void Hair::refreshHairTextureFromColor(const std::string& colorKey)
+{
+    const auto applyTo = [&colorKey](Hair* hair) {
+        if (const ItemTemplate* pattern = item(colorKey); pattern && hair->_samplingSprite)
+            hair->_samplingSprite->setTexture(pattern->value + ".png");
+        hair->setHairColorKey(colorKey);
+        hair->refreshHairTextureFromColor();
+    };
+    applyTo(this);
+    if (isBunOrBangs())
+        return;
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            applyTo(other);
+}
+
+// ---- shape and colour --------------------------------------------------------------------
+
+Hair* Hair::attachedHair(int index) const { return dynamic_cast<Hair*>(getObserverFromIndex(index)); }
+
+void Hair::setHariLengthAndStyle(int length, int style)
+{
+    _hairLenIndex = length <= 0 ? 1 : length;
+    _hairTypeIndex = style;
+}
+
+void Hair::cutHair()
+{
+    if (_hairLenIndex <= kShortestLength)
+        return;
+    --_hairLenIndex;
+    autoRefreshHairTextureFromHSLAndColor();
+}
+
+void Hair::growHair()
+{
+    if (_hairLenIndex >= kLongestLength)
+        return;
+    ++_hairLenIndex;
+    autoRefreshHairTextureFromHSLAndColor();
+}
+
+void Hair::cutHairLengthAndAttachHair()
+{
+    cutHair();
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            other->cutHair();
+}
+
+void Hair::growHairLengthAndAttachHair()
+{
+    growHair();
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            other->growHair();
+}
+
+void Hair::permHairAndAttachHair(int style)
+{
+    if (_hairLevel == HairBangs) {
+        // Styling the bangs replaces them by the top hair in the new style.
+        engine::Node* layout = getParent();
+        auto* model = layout ? dynamic_cast<HairHolder*>(layout->getParent()) : nullptr;
+        if (!model)
+            return;
+        model->cancelModelBangs();
+        for (int i = 0; i < getNotifyObserverNum(); ++i) {
+            if (Hair* other = attachedHair(i)) {
+                other->setHairTypeIndex(style);
+                other->autoRefreshHairTextureFromHSLAndColor();
+                other->setVisible(true);
+            }
+        }
+        return;
+    }
+    setHairTypeIndex(style);
+    autoRefreshHairTextureFromHSLAndColor();
+    for (int i = 0; i < getNotifyObserverNum(); ++i) {
+        if (Hair* other = attachedHair(i)) {
+            other->setHairTypeIndex(style);
+            other->autoRefreshHairTextureFromHSLAndColor();
+        }
+    }
+}
+
+void Hair::dyeingHairAndAttachHair(const std::string& dyeKey)
+{
+    setHairColorKey(dyeKey);
+    refreshHairTextureFromHSV();
+    if (isBunOrBangs())
+        return;
+    for (int i = 0; i < getNotifyObserverNum(); ++i) {
+        if (Hair* other = attachedHair(i)) {
+            other->setHairColorKey(dyeKey);
+            other->refreshHairTextureFromHSV();
+        }
+    }
+}
+
+void Hair::refreshHairLengthAndStyle(const LevelTemplate& record)
+{
+    if (isBunOrBangs())
+        return;
+    const int length = listInt(record.hairLengths, _scoreIndex);
+    const int style = listInt(record.hairTypes, _scoreIndex);
+    const std::string colour = listString(record.hairColors, _scoreIndex);
+    setHariLengthAndStyle(length, style);
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            other->setHariLengthAndStyle(length, style);
+    if (TGUtils::startWith(colour, kDyePrefix))
+        dyeingHairAndAttachHair(colour);
+    else if (TGUtils::startWith(colour, kPatternPrefix))
+        refreshHairTextureFromColor(colour);
+}
+
+// ---- comparison --------------------------------------------------------------------------
+
+int Hair::getHairCompareTemplateValue(const LevelTemplate& record) const
+{
+    if (isBunOrBangs())
+        return getHariBangsAndBunCompare(record);
+    const int length = listInt(record.hairLengths, _scoreIndex);
+    const int style = listInt(record.hairTypes, _scoreIndex);
+    const std::string colour = listString(record.hairColors, _scoreIndex);
+    // Values the level does not ask for never match, even where a part carries the same mark.
+    int points = 0;
+    points += length != kNotAskedNumber && length == _hairLenIndex ? 1 : 0;
+    points += style != kNotAskedNumber && style == _hairTypeIndex ? 1 : 0;
+    points += colour != kNotAskedColour && colour == _hairColorKey ? 1 : 0;
+    return points;
+}
+
+int Hair::getHariBangsAndBunCompare(const LevelTemplate& record) const
+{
+    const bool bangs = _hairLevel == HairBangs;
+    const std::string& key = bangs ? record.bangs : record.bun;
+    const std::string& colour = bangs ? record.bangsColor : record.bunColor;
+    const size_t prefix = bangs ? 5 : 3; // "Bangs" / "Bun"
+    const int number = key.size() > prefix ? std::atoi(key.c_str() + prefix) : 0;
+    const int stylePoint = number - 1 == _hairTypeIndex ? 1 : 0;
+    if (_hairColorKey.empty())
+        return stylePoint;
+    return stylePoint + (colour == _hairColorKey ? 1 : 0);
+}
+
+// ---- hit tests and the tip line ----------------------------------------------------------
+
+bool Hair::isTouchIn(const engine::Vec2& worldPoint) const
+{
+    if (!isVisible() || !_hairSprite)
+        return false;
+    const engine::Vec2 p = _hairSprite->convertToNodeSpace(worldPoint);
+    const engine::Size& size = _hairSprite->getContentSize();
+    if (p.x < 0.0f || p.y < 0.0f || p.x > size.width || p.y > size.height)
+        return false;
+    return !isImagePointTransparent(_checkImage, p);
+}
+
+bool Hair::checkPointYIncludeTrue(float y, bool convert) const
+{
+    if (!isVisible() || !_hairSprite)
+        return false;
+    if (convert)
+        y = _hairSprite->convertToNodeSpace(engine::Vec2(0.0f, y)).y;
+    const int height = _checkImage.height;
+    if (y <= 0.0f || y >= float(height))
+        return false;
+    const int row = int(float(height) - y);
+    const float width = _hairSprite->getContentSize().width;
+    for (int i = 1; i <= 10; ++i) {
+        const int x = int(width / 11.0f * float(i));
+        if (x < 0 || x >= _checkImage.width)
+            continue;
+        engine::Color4B colour;
+        TGGraphics::getImagePointColor(_checkImage, x, row, colour);
+        if (hasHair(colour))
+            return true;
+    }
+    return false;
+}
+
+float Hair::findTipRow() const
+{
+    float hi = getContentSize().height, lo = 0.0f, y = hi / 2.0f;
+    for (int step = 0; step < kMaxTipSearchSteps; ++step) {
+        if (checkPointYIncludeTrue(y, false)) {
+            if (!checkPointYIncludeTrue(y - 1.0f, false))
+                return y;
+            hi = y;
+            y = (y + lo) / 2.0f;
+        } else {
+            if (checkPointYIncludeTrue(y + 1.0f, false))
+                return y + 1.0f;
+            lo = y;
+            y = (y + hi) / 2.0f;
+        }
+    }
+    // No sampled row holds hair: the scissors run along the bottom edge of the picture.
+    return 0.0f;
+}
+
+std::vector<engine::Vec2> Hair::getScissorMovePoints() const
+{
+    const float y = findTipRow();
+    const float w = getContentSize().width;
+    const auto world = [this](float x, float row) {
+        return _hairSprite ? _hairSprite->convertToWorldSpace(engine::Vec2(x, row)) : convertToWorldSpace(engine::Vec2(x, row));
+    };
+    if (_hairLevel == HairBotFront) {
+        // The sweep crosses both front halves.
+        if (_isFlippedX)
+            return {world(0.0f, y), world(-2.0f * w, y)};
+        return {world(2.0f * w, y), world(0.0f, y)};
+    }
+    const engine::Vec2 left = world(0.0f, y), right = world(w, y);
+    if (left.x > right.x)
+        return {left, right};
+    return {right, left};
+}
+
+bool Hair::hairIsFilped() const { return _hairSprite && _hairSprite->isFlippedX(); }
+
+// ---- the selection highlight -------------------------------------------------------------
+
+void Hair::playHairTintAni()
+{
+    if (_isHairSelected || !_hairSprite)
+        return;
+    _hairSprite->stopAllActions();
+    auto* tint = engine::Sequence::create(engine::TintTo::create(0.2f, kTintDark),
+                                          engine::CallFunc::create([this] { runRepeatTintAction(); }));
+    tint->setTag(kTintActionTag);
+    _hairSprite->runAction(tint);
+    _isHairSelected = true;
+}
+
+void Hair::runRepeatTintAction()
+{
+    if (!_hairSprite)
+        return;
+    auto* pulse = engine::RepeatForever::create(engine::Sequence::create(
+        engine::TintTo::create(0.5f, engine::Color3B::WHITE), engine::TintTo::create(0.5f, kTintDark)));
+    pulse->setTag(kRepeatTintActionTag);
+    _hairSprite->runAction(pulse);
+}
+
+void Hair::restoreHairTintColor(float seconds)
+{
+    if (_isHairSelected && _hairSprite) {
+        _hairSprite->stopAllActionsByTag(kTintActionTag);
+        _hairSprite->stopAllActionsByTag(kRepeatTintActionTag);
+        if (seconds > 0.0f)
+            _hairSprite->runAction(engine::TintTo::create(seconds, engine::Color3B::WHITE));
+        else
+            _hairSprite->setColor(engine::Color3B::WHITE);
+    }
+    _isHairSelected = false;
+}
+
+void Hair::playHairAndAttachSelectAni()
+{
+    playHairTintAni();
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            other->playHairTintAni();
+}
+
+void Hair::restoreHairAndAttachSelectAni()
+{
+    restoreHairTintColor(0.0f);
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            other->restoreHairTintColor(0.0f);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// One hair part of the customer: a strand group that hangs from the head and can be cut,
+// grown, restyled, dyed or coloured with a pattern. Every visible change picks another picture
+// and re-renders it (through a colour shader unless the colour is ready-made) into a fresh
+// texture; a CPU copy of that texture answers touch tests and finds the tip line the scissors
+// follow. Parts that belong together are attached as observers, and the "...AndAttachHair"
+// operations repeat themselves on them.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Image.h"
+#include "game/salon/Colleague.h"
+#include "game/toolkit/TGLayer.h"
+
+namespace engine {
+class Texture;
+}
+class TGSprite;
+struct LevelTemplate;
+
+enum HairLevel : int {
+    HairBot = 0,
+    HairMid = 1,
+    HairTop = 2,
+    HairBotFront = 3,
+    HairBun = 4,
+    HairBangs = 5,
+};
+
+// How hairSprite was made; kept as its user tag.
+enum HairTag : int {
+    HairTagPlain = 5568, // the picture as loaded
+    HairTagHSV = 5569,   // through the dye shader (or a ready-coloured dye picture)
+    HairTagColor = 5570, // through the colour-pattern shader
+};
+
+class Hair : public TGLayer, public Colleague {
+public:
+    static constexpr const char* kHairFolder = "game/p002_hair/hair/";
+    static constexpr const char* kSamplingFile = "game/p002_hair/hair/sampling/001.png";
+    static constexpr int kTintActionTag = 8892;
+    static constexpr int kRepeatTintActionTag = 8893;
+    static constexpr int kShortestLength = 1;
+    static constexpr int kLongestLength = 4;
+
+    // An autoreleased part of length 4, or null.
+    static Hair* create(const std::string& key, int style, HairLevel level, bool flipped);
+
+    virtual HairLevel getHairLevel() const { return _hairLevel; }
+    virtual void setHairLevel(HairLevel level) { _hairLevel = level; }
+    virtual int getHairTypeIndex() const { return _hairTypeIndex; }
+    virtual void setHairTypeIndex(int style) { _hairTypeIndex = style; }
+    virtual int getHairLenIndex() const { return _hairLenIndex; }
+    virtual void setHairLenIndex(int length) { _hairLenIndex = length; }
+    virtual const std::string& getHairFileName() const { return _hairFileName; }
+    virtual void setHairFileName(const std::string& name) { _hairFileName = name; }
+    virtual const std::string& getHairKey() const { return _hairKey; }
+    virtual void setHairKey(const std::string& key) { _hairKey = key; }
+    virtual const std::string& getHairColorKey() const { return _hairColorKey; }
+    virtual void setHairColorKey(const std::string& key) { _hairColorKey = key; }
+    virtual bool getIsFlippedX() const { return _isFlippedX; }
+    virtual void setIsFlippedX(bool flipped) { _isFlippedX = flipped; }
+    virtual bool getIsHairSelected() const { return _isHairSelected; }
+    virtual void setIsHairSelected(bool selected) { _isHairSelected = selected; }
+    virtual int getScoreIndex() const { return _scoreIndex; }
+    virtual void setScoreIndex(int index) { _scoreIndex = index; }
+
+    // The picture path (under kHairFolder) for level, style and length.
+    virtual void refreshFileName();
+    virtual void initHairSpriteAndTexture();
+    // Shows the node at the position, draws it into the open render target and hides it.
+    virtual void visitNode(engine::Node* node, const engine::Vec2& position);
+    virtual void restoreHairTintColor(float seconds);
+    virtual void playHairTintAni();
+    // Renders hairSprite as shown into the CPU image the hit tests read.
+    virtual void initCheckImage();
+    virtual void playHairAndAttachSelectAni();
+    virtual void restoreHairAndAttachSelectAni();
+    virtual void cutHair();
+    virtual void growHair();
+    virtual void refreshHairTexture(int tag, const std::string& programKey, const std::string& shaderFile,
+                                    engine::Texture* texture);
+    // Re-renders keeping the kind of colouring: the pattern path for a pattern, else the dye path.
+    virtual void autoRefreshHairTextureFromHSLAndColor();
+    virtual void refreshHairTextureFromHSV();
+    virtual void refreshHairTextureFromColor();
+    virtual void refreshHairTextureFromColor(const std::string& colorKey);
+    // The sprite to render from: a dye or pattern sprite, or the ready-coloured picture. Null
+    // when the picture cannot be loaded.
+    virtual TGSprite* initHairSprite(int tag, const std::string& path, const std::string& programKey,
+                                     const std::string& shaderFile, engine::Texture* texture);
+    virtual void runRepeatTintAction();
+    // Points 0..3 for length, style and colour against the level record.
+    virtual int getHairCompareTemplateValue(const LevelTemplate& record) const;
+    // Points 0..2 of the bangs or the bun.
+    virtual int getHariBangsAndBunCompare(const LevelTemplate& record) const;
+    virtual void refreshHairLengthAndStyle(const LevelTemplate& record);
+    virtual bool init(const std::string& key, int style, HairLevel level, bool flipped);
+    virtual bool isTouchIn(const engine::Vec2& worldPoint) const;
+    virtual void cutHairLengthAndAttachHair();
+    virtual void growHairLengthAndAttachHair();
+    virtual void permHairAndAttachHair(int style);
+    virtual void dyeingHairAndAttachHair(const std::string& dyeKey);
+    // Stores length (at least 1) and style as given; nothing is re-rendered.
+    virtual void setHariLengthAndStyle(int length, int style);
+    // Whether the row at y (node space, or world space with convert) holds hair.
+    virtual bool checkPointYIncludeTrue(float y, bool convert) const;
+    virtual bool hairIsFilped() const;
+    // The scissors' path along the tip line: two world points, start first.
+    virtual std::vector<engine::Vec2> getScissorMovePoints() const;
+
+    TGSprite* getHairSprite() const { return _hairSprite; }
+    TGSprite* getSamplingSprite() const { return _samplingSprite; }
+    const engine::Image& getCheckImage() const { return _checkImage; }
+    // The tag hairSprite was made with.
+    int getRenderModeTag() const;
+
+    // Steps of the tip-line search before it gives up (a part whose sampled columns hold no hair).
+    static constexpr int kMaxTipSearchSteps = 48;
+
+protected:
+    Hair() = default;
+
+    bool isBunOrBangs() const { return _hairLevel == HairBun || _hairLevel == HairBangs; }
+    Hair* attachedHair(int index) const;
+    engine::Vec2 centre() const;
+    // The node-space row of the tip line, or 0 when the search finds no hair.
+    float findTipRow() const;
+
+private:
+    HairLevel _hairLevel = HairBot;
+    int _hairTypeIndex = 1;
+    int _hairLenIndex = 4;
+    std::string _hairFileName;
+    std::string _hairKey;
+    std::string _hairColorKey = "Dyeing004";
+    bool _isFlippedX = false;
+    bool _isHairSelected = false;
+    int _scoreIndex = -1;
+
+    TGSprite* _hairSprite = nullptr;     // a child
+    TGSprite* _samplingSprite = nullptr; // a child
+    engine::Image _checkImage;
+};
