@@ -60,12 +60,18 @@ std::shared_ptr<FontFace> FontCache::getFace(const std::string& fontFile, float 
     const auto key = std::make_pair(fullPath, size);
     if (const auto it = _faces.find(key); it != _faces.end())
         return it->second;
-    std::optional<std::vector<uint8_t>> bytes = files.getDataFromFile(fullPath);
-    std::unique_ptr<FontFace> made = bytes ? FontFace::create(_library, std::move(*bytes), size) : nullptr;
+    std::shared_ptr<const std::vector<uint8_t>>& bytes = _fileBytes[fullPath];
+    if (!bytes) {
+        if (std::optional<std::vector<uint8_t>> read = files.getDataFromFile(fullPath))
+            bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*read));
+    }
+    std::unique_ptr<FontFace> made = FontFace::create(_library, bytes, size);
     if (!made) {
         Log::warn("TGUtils", "%s: %s", "Label: not a usable font", fontFile.c_str());
         return nullptr;
     }
+    if (fullPath != files.fullPathForFilename(kFallbackFontFile))
+        made->setFallbackFontFile(kFallbackFontFile);
     std::shared_ptr<FontFace> face(std::move(made));
     _faces.emplace(key, face);
     return face;
@@ -95,6 +101,7 @@ void FontCache::purgeUnused()
 {
     std::erase_if(_faces, [](const auto& entry) { return entry.second.use_count() == 1; });
     std::erase_if(_bitmapFonts, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(_fileBytes, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 } // namespace engine

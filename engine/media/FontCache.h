@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,8 @@ class FontCache {
 public:
     // The bundled font that stands for the device's system font.
     static constexpr const char* kSystemFontFile = "fonts/DejaVuSans.ttf";
+    // Asked for every character a font lacks: it holds the Chinese, Japanese and Korean glyphs.
+    static constexpr const char* kFallbackFontFile = "fonts/wqy-microhei.ttc";
     // Sizes are clamped to this range: a label never asks FreeType for an absurd face.
     static constexpr int kMinPixelSize = 1;
     static constexpr int kMaxPixelSize = 512;
@@ -44,6 +47,7 @@ private:
 
     void* _library = nullptr; // FT_Library
     std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> _faces;
+    std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> _fileBytes; // by full path
     std::map<std::string, std::shared_ptr<BitmapFont>> _bitmapFonts;
 };
 

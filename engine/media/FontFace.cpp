@@ -1,5 +1,7 @@
 #include "engine/media/FontFace.h"
 
+#include "engine/media/FontCache.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -38,15 +40,16 @@ GlyphBitmap toBitmap(const FT_Bitmap& bitmap, int left, int top)
 
 } // namespace
 
-std::unique_ptr<FontFace> FontFace::create(void* library, std::vector<uint8_t> fileBytes, int pixelSize)
+std::unique_ptr<FontFace> FontFace::create(void* library, std::shared_ptr<const std::vector<uint8_t>> fileBytes,
+                                           int pixelSize)
 {
-    if (!library || fileBytes.empty() || pixelSize <= 0)
+    if (!library || !fileBytes || fileBytes->empty() || pixelSize <= 0)
         return nullptr;
     std::unique_ptr<FontFace> font(new FontFace());
     font->_library = library;
     font->_bytes = std::move(fileBytes);
     FT_Face made = nullptr;
-    if (FT_New_Memory_Face(static_cast<FT_Library>(library), font->_bytes.data(), FT_Long(font->_bytes.size()), 0,
+    if (FT_New_Memory_Face(static_cast<FT_Library>(library), font->_bytes->data(), FT_Long(font->_bytes->size()), 0,
                            &made) != 0)
         return nullptr;
     font->_face = made;
@@ -73,11 +76,24 @@ FontFace::~FontFace()
 
 bool FontFace::hasGlyph(char32_t codePoint) const { return FT_Get_Char_Index(face(_face), FT_ULong(codePoint)) != 0; }
 
+FontFace* FontFace::fallbackFor(char32_t codePoint)
+{
+    if (_fallbackFile.empty() || hasGlyph(codePoint))
+        return nullptr;
+    if (!_fallbackTried) {
+        _fallbackTried = true;
+        _fallback = FontCache::getInstance().getFace(_fallbackFile, float(_pixelSize));
+    }
+    return _fallback && _fallback->hasGlyph(codePoint) ? _fallback.get() : nullptr;
+}
+
 const Glyph& FontFace::getGlyph(char32_t codePoint)
 {
     auto it = _glyphs.find(codePoint);
-    if (it == _glyphs.end())
-        it = _glyphs.emplace(codePoint, makeGlyph(codePoint)).first;
+    if (it == _glyphs.end()) {
+        FontFace* fallback = fallbackFor(codePoint);
+        it = _glyphs.emplace(codePoint, fallback ? fallback->getGlyph(codePoint) : makeGlyph(codePoint)).first;
+    }
     return it->second;
 }
 
@@ -99,6 +115,8 @@ const GlyphBitmap* FontFace::getOutline(char32_t codePoint, int outlineSize)
 {
     if (outlineSize <= 0)
         return nullptr;
+    if (FontFace* fallback = fallbackFor(codePoint))
+        return fallback->getOutline(codePoint, outlineSize);
     const auto key = std::make_pair(codePoint, outlineSize);
     auto it = _outlines.find(key);
     if (it == _outlines.end())

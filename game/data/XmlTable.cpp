@@ -1,10 +1,91 @@
 #include "game/data/XmlTable.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <set>
 
 #include <tinyxml2.h>
 
 #include "engine/platform/Files.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The XML parser refuses a whole file when one element repeats an attribute name. A table file
+// keeps the first occurrence instead, so the text is rewritten without the later repeats.
+// Comments, CDATA, declarations and end tags are copied as they stand; anything the scan does
+// not understand is copied too and left to the parser to judge.
+std::string withoutRepeatedAttributes(const char* data, size_t size)
+{
+    const std::string text(data, size);
+    std::string out;
+    out.reserve(size);
+    size_t i = 0;
+    auto copyThrough = [&](const char* end) {
+        const size_t found = text.find(end, i);
+        const size_t stop = found == std::string::npos ? text.size() : found + std::strlen(end);
+        out.append(text, i, stop - i);
+        i = stop;
+    };
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            out += text[i++];
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0) {
+            copyThrough("-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            copyThrough("]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            copyThrough("?>");
+        } else if (text.compare(i, 2, "<!") == 0 || text.compare(i, 2, "</") == 0) {
+            copyThrough(">");
+        } else {
+            // A start tag: its name, then attributes until ">" or "/>".
+            const size_t nameEnd = text.find_first_of(" \t\r\n/>", i + 1);
+            const size_t tagNameEnd = nameEnd == std::string::npos ? text.size() : nameEnd;
+            out.append(text, i, tagNameEnd - i);
+            i = tagNameEnd;
+            std::set<std::string> seen;
+            while (i < text.size()) {
+                size_t start = i;
+                while (i < text.size() && isBlank(text[i]))
+                    ++i;
+                if (i >= text.size() || text[i] == '>' || text[i] == '/') {
+                    out.append(text, start, i - start);
+                    break;
+                }
+                const size_t attrNameStart = i;
+                while (i < text.size() && !isBlank(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/')
+                    ++i;
+                const std::string name = text.substr(attrNameStart, i - attrNameStart);
+                while (i < text.size() && isBlank(text[i]))
+                    ++i;
+                if (i >= text.size() || text[i] != '=') {
+                    out.append(text, start, i - start); // not an attribute: the parser decides
+                    break;
+                }
+                ++i;
+                while (i < text.size() && isBlank(text[i]))
+                    ++i;
+                if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) {
+                    out.append(text, start, i - start);
+                    break;
+                }
+                const size_t close = text.find(text[i], i + 1);
+                i = close == std::string::npos ? text.size() : close + 1;
+                if (seen.insert(name).second)
+                    out.append(text, start, i - start);
+            }
+            if (i < text.size())
+                out += text[i++];
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 void XmlTableAttributes::addAttribute(const std::string& name, const std::string& value)
 {
@@ -47,7 +128,12 @@ void XmlTable::parseData(const char* data, size_t size)
     if (!data || size == 0)
         return;
     tinyxml2::XMLDocument document;
-    if (document.Parse(data, size) != tinyxml2::XML_SUCCESS)
+    tinyxml2::XMLError error = document.Parse(data, size);
+    if (error == tinyxml2::XML_ERROR_PARSING_ATTRIBUTE) {
+        const std::string repaired = withoutRepeatedAttributes(data, size);
+        error = document.Parse(repaired.data(), repaired.size());
+    }
+    if (error != tinyxml2::XML_SUCCESS)
         return;
     const tinyxml2::XMLElement* root = document.FirstChildElement("XML_TABLE");
     if (!root)

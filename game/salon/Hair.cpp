@@ -9,7 +9,9 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTarget.h"
 #include "game/data/ItemTemplate.h"
@@ -59,6 +61,36 @@ bool isImagePointTransparent(const engine::Image& image, const engine::Vec2& p)
 
 const ItemTemplate* item(const std::string& key) { return ConfigDataTemplate<ItemTemplate>::Tem(key); }
 
+// The picture of a part under the hair folder; false for a level outside the table.
+bool pictureName(HairLevel level, int style, int length, std::string& out)
+{
+    char name[96];
+    switch (level) {
+    case HairBot:
+        std::snprintf(name, sizeof name, "hairBot/hair_bot%i_%i.png", style, length);
+        break;
+    case HairMid:
+        std::snprintf(name, sizeof name, "hairMid/hair_mid%i_%i.png", style, length);
+        break;
+    case HairTop:
+        std::snprintf(name, sizeof name, "hairTop/hair_top%i_%i.png", style, length);
+        break;
+    case HairBotFront:
+        std::snprintf(name, sizeof name, "hairBotFront/hair_botFront%i_%i.png", style, length);
+        break;
+    case HairBun:
+        std::snprintf(name, sizeof name, "magicBun/hair_bun_%i.png", style);
+        break;
+    case HairBangs:
+        std::snprintf(name, sizeof name, "magicBangs/hair_mb_%i.png", style);
+        break;
+    default:
+        return false;
+    }
+    out = name;
+    return true;
+}
+
 } // namespace
 
 Hair* Hair::create(const std::string& key, int style, HairLevel level, bool flipped)
@@ -88,30 +120,9 @@ bool Hair::init(const std::string& key, int style, HairLevel level, bool flipped
 
 void Hair::refreshFileName()
 {
-    char name[96];
-    switch (_hairLevel) {
-    case HairBot:
-        std::snprintf(name, sizeof name, "hairBot/hair_bot%i_%i.png", _hairTypeIndex, _hairLenIndex);
-        break;
-    case HairMid:
-        std::snprintf(name, sizeof name, "hairMid/hair_mid%i_%i.png", _hairTypeIndex, _hairLenIndex);
-        break;
-    case HairTop:
-        std::snprintf(name, sizeof name, "hairTop/hair_top%i_%i.png", _hairTypeIndex, _hairLenIndex);
-        break;
-    case HairBotFront:
-        std::snprintf(name, sizeof name, "hairBotFront/hair_botFront%i_%i.png", _hairTypeIndex, _hairLenIndex);
-        break;
-    case HairBun:
-        std::snprintf(name, sizeof name, "magicBun/hair_bun_%i.png", _hairTypeIndex);
-        break;
-    case HairBangs:
-        std::snprintf(name, sizeof name, "magicBangs/hair_mb_%i.png", _hairTypeIndex);
-        break;
-    default:
-        return;
-    }
-    _hairFileName = name;
+    std::string name;
+    if (pictureName(_hairLevel, _hairTypeIndex, _hairLenIndex, name))
+        _hairFileName = name;
 }
 
 engine::Vec2 Hair::centre() const
@@ -126,6 +137,7 @@ void Hair::initHairSpriteAndTexture()
 {
     if (_hairSprite)
         _hairSprite->removeFromParent();
+    _renderedTarget.reset();
     const std::string path = std::string(kHairFolder) + _hairFileName;
     _hairSprite = TGSprite::create(path);
     if (!_hairSprite) {
@@ -161,6 +173,7 @@ void Hair::initHairSpriteAndTexture()
     else
         setAnchorPoint(_isFlippedX ? engine::Vec2(0.0f, 1.0f) : engine::Vec2(1.0f, 1.0f));
     setContentSize(size);
+    keepNeighbourPictures();
     initCheckImage();
 }
 
@@ -174,6 +187,16 @@ void Hair::visitNode(engine::Node* node, const engine::Vec2& position)
 
 void Hair::initCheckImage()
 {
+    engine::Image rendered;
+    if (readRenderedPicture(rendered)) {
+        // The re-render is what hairSprite shows: read it back once instead of drawing it again.
+        _renderedTarget.reset();
+        _checkImage = std::move(rendered);
+        _hairSprite->setVisible(true);
+        engine::Director::getInstance().purgeCachedData();
+        return;
+    }
+    _renderedTarget.reset();
     const int width = int(getContentSize().width), height = int(getContentSize().height);
     engine::RenderTarget* target = engine::RenderTarget::create(width, height);
     if (!target) {
@@ -187,6 +210,25 @@ void Hair::initCheckImage()
     _hairSprite->setVisible(true);
     _checkImage = target->newImage();
     engine::Director::getInstance().purgeCachedData();
+}
+
+bool Hair::readRenderedPicture(engine::Image& out) const
+{
+    if (!_renderedTarget || !_hairSprite || _hairSprite->getTexture() != _renderedTarget->getTexture())
+        return false;
+    if (!(_hairSprite->getDisplayedColor() == engine::Color3B::WHITE) || _hairSprite->getDisplayedOpacity() != 255)
+        return false;
+    const engine::Size& size = getContentSize();
+    if (_renderedTarget->getPixelsWide() != int(size.width) || _renderedTarget->getPixelsHigh() != int(size.height))
+        return false;
+    out = _renderedTarget->newImage();
+    if (_hairSprite->isFlippedX()) {
+        for (int y = 0; y < out.height; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(out.row(y));
+            std::reverse(row, row + out.width);
+        }
+    }
+    return true;
 }
 
 // ---- re-rendering ------------------------------------------------------------------------
@@ -255,7 +297,49 @@ void Hair::refreshHairTexture(int tag, const std::string& programKey, const std:
     _hairSprite->setUserTag(float(tag));
     _hairSprite->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
     addChild(_hairSprite);
+    _renderedTarget = target;
+    keepNeighbourPictures();
     engine::Director::getInstance().purgeCachedData();
+}
+
+std::string Hair::picturePathAtLength(int length) const
+{
+    std::string name;
+    if (!pictureName(_hairLevel, _hairTypeIndex, length, name))
+        return "";
+    std::string path = std::string(kHairFolder) + name;
+    const ItemTemplate* colour = item(_hairColorKey);
+    if (colour && !colour->hairFolder.empty())
+        TGUtils::replace(path, "/hair/", colour->hairFolder);
+    return path;
+}
+
+void Hair::keepNeighbourPictures()
+{
+    const int generation = ++*_keptGeneration;
+    std::vector<engine::RefPtr<engine::Texture>> previous;
+    previous.swap(_keptPictures);
+    const bool byLength = !isBunOrBangs();
+    const int first = byLength ? std::max(kShortestLength, _hairLenIndex - 1) : _hairLenIndex;
+    const int last = byLength ? std::min(kLongestLength, _hairLenIndex + 1) : _hairLenIndex;
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    for (int length = first; length <= last; ++length) {
+        const std::string path = picturePathAtLength(length);
+        if (path.empty())
+            continue;
+        if (engine::Texture* texture = cache.getTextureForKey(path)) {
+            _keptPictures.emplace_back(texture);
+            continue;
+        }
+        if (!engine::Files::getInstance().isFileExist(path))
+            continue;
+        const std::weak_ptr<int> alive = _keptGeneration;
+        cache.addImageAsync(path, [this, alive, generation](engine::Texture* texture) {
+            const std::shared_ptr<int> current = alive.lock();
+            if (texture && current && *current == generation)
+                _keptPictures.emplace_back(texture);
+        });
+    }
 }
 
 int Hair::getRenderModeTag() const { return _hairSprite ? int(_hairSprite->getUserTag()) : HairTagPlain; }

@@ -6,6 +6,7 @@
 // follow. Parts that belong together are attached as observers, and the "...AndAttachHair"
 // operations repeat themselves on them.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@
 #include "game/toolkit/TGLayer.h"
 
 namespace engine {
+class RenderTarget;
 class Texture;
-}
+} // namespace engine
 class TGSprite;
 struct LevelTemplate;
 
@@ -127,6 +129,12 @@ protected:
     engine::Vec2 centre() const;
     // The node-space row of the tip line, or 0 when the search finds no hair.
     float findTipRow() const;
+    // The picture just rendered, as hairSprite shows it; false when hairSprite shows anything
+    // else (or shows it tinted or faded), so that it has to be drawn again.
+    bool readRenderedPicture(engine::Image& out) const;
+    // The path of this part's picture at another length, in the current colour's folder.
+    std::string picturePathAtLength(int length) const;
+    void keepNeighbourPictures();
 
 private:
     HairLevel _hairLevel = HairBot;
@@ -142,4 +150,11 @@ private:
     TGSprite* _hairSprite = nullptr;     // a child
     TGSprite* _samplingSprite = nullptr; // a child
     engine::Image _checkImage;
+    // The target of the last re-render, until the check image has been read from it.
+    engine::RefPtr<engine::RenderTarget> _renderedTarget;
+    // The pictures of this length and the neighbouring ones, loaded in the background and held
+    // here so that the next cut, growth or recolouring needs no decoding.
+    std::vector<engine::RefPtr<engine::Texture>> _keptPictures;
+    // Lives as long as the part; a load that finishes after the part is gone finds it expired.
+    std::shared_ptr<int> _keptGeneration = std::make_shared<int>(0);
 };

@@ -60,7 +60,7 @@ engine::Rect TGLayer::getContentRectInWorld() const
     if (getChildren().empty())
         return getSelfRectInWorld();
     float minX = kNoEdge, minY = kNoEdge, maxX = -kNoEdge, maxY = -kNoEdge;
-    const_cast<TGLayer*>(this)->initContentRectInWorldEdge(minX, minY, maxX, maxY);
+    initContentRectInWorldEdge(minX, minY, maxX, maxY);
     for (engine::Node* child : getChildren()) {
         const TGBase* base = convertToTGBase(child);
         if (!base)

@@ -24,7 +24,7 @@ public:
     const engine::Rect& getLastScissorRect() const { return _lastScissorRect; }
 
     // A hook that may seed the bounds of the toolkit children (min and max corners, world).
-    virtual void initContentRectInWorldEdge(float& minX, float& minY, float& maxX, float& maxY) {}
+    virtual void initContentRectInWorldEdge(float& minX, float& minY, float& maxX, float& maxY) const {}
 
     // Shows (load) or hides the layer and loads or unloads every toolkit child's picture.
     void spriteTexture(bool load, bool async);

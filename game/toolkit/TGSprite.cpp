@@ -155,6 +155,8 @@ void TGSprite::loadSpriteTexture(bool async)
 {
     if (_spriteLoaded || _spriteFileName.empty())
         return;
+    // Marked at once, also while a background load is still on its way.
+    _spriteLoaded = true;
     if (_isSpriteFrame) {
         const SpriteLook look(this);
         initWithSpriteFrameName(_spriteFileName);
@@ -167,7 +169,6 @@ void TGSprite::loadSpriteTexture(bool async)
     } else {
         asyncLoadCallback(engine::TextureCache::getInstance().addImage(_spriteFileName), false);
     }
-    _spriteLoaded = true;
 }
 
 void TGSprite::loadSpriteTexture(const std::string& file, bool async, bool premultiplied)
@@ -175,8 +176,8 @@ void TGSprite::loadSpriteTexture(const std::string& file, bool async, bool premu
     _spriteFileName = file;
     _spriteLoaded = false;
     if (!async && !premultiplied && !_isSpriteFrame) {
-        asyncLoadCallback(engine::TextureCache::getInstance().addImage(file, false), false);
         _spriteLoaded = true;
+        asyncLoadCallback(engine::TextureCache::getInstance().addImage(file, false), false);
         return;
     }
     loadSpriteTexture(async);

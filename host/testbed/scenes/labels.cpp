@@ -1,7 +1,8 @@
 // Labels: TrueType text at several sizes, outline and shadow, the three alignments in fixed
 // boxes (with word wrap), and a line of a bitmap font. The bitmap font is baked here from the
 // bundled TrueType font into a .fnt file and a page picture in the writable folder, so the
-// scene needs nothing but "fonts/" from the asset tree. "counter" changes its text every
+// scene needs nothing but "fonts/" from the asset tree. The system-font line ends in a character
+// the font lacks, which shows as the font's box. "counter" changes its text every
 // second: it is painted again once a second, every other frame costs one quad.
 
 #include <algorithm>

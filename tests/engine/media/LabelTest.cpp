@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "MediaFixture.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontFace.h"
 #include "engine/media/Label.h"
@@ -15,6 +17,7 @@
 
 using namespace engine;
 using mediatest::MediaTest;
+namespace fs = std::filesystem;
 using mediatest::near;
 
 namespace {
@@ -286,4 +289,25 @@ TEST_F(MediaTest, CharactersTheFontLacksDrawAsItsBoxWithoutHarm)
     root->addChild(label);
     drawRoot();
     EXPECT_GT(inkBounds(kWhite, 60).size.width, 0);
+}
+
+TEST_F(MediaTest, CharactersALatinFontLacksComeFromTheFallbackFont)
+{
+    const fs::path source = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    ASSERT_TRUE(fs::exists(source)) << "scripts/setup installs fonts-wqy-microhei";
+    fs::copy_file(source, mediatest::scratch() / FontCache::kFallbackFontFile, fs::copy_options::skip_existing);
+    Files::getInstance().purgeCachedEntries();
+
+    const auto face = FontCache::getInstance().getFace("fonts/DejaVuSans-Bold.ttf", 31);
+    ASSERT_TRUE(face);
+    for (const char32_t c : {U'你', U'好', U'가', U'A'}) {
+        const Glyph& glyph = face->getGlyph(c);
+        EXPECT_TRUE(glyph.found) << uint32_t(c);
+        EXPECT_FALSE(glyph.bitmap.isEmpty()) << uint32_t(c);
+        EXPECT_GT(glyph.advance, 10.0f) << uint32_t(c);
+    }
+    EXPECT_TRUE(face->getOutline(U'你', 2) && !face->getOutline(U'你', 2)->isEmpty());
+    Label* label = Label::createWithTTF("圣诞快乐 메리 크리스마스", "fonts/DejaVuSans-Bold.ttf", 30);
+    ASSERT_TRUE(label);
+    EXPECT_GT(label->getContentSize().width, 200);
 }

@@ -44,9 +44,25 @@ TEST(XmlTable, ARepeatedAttributeKeepsItsFirstValue)
     row.addAttribute("Text", "two");
     EXPECT_EQ(row.convertToString("Text"), "one");
 
-    // The XML parser itself refuses an element that repeats an attribute: the file is malformed.
-    const XmlTable table = parseText(R"(<XML_TABLE><Row Key="a" Text="ok"/><Row Key="c" Text="one" Text="two"/></XML_TABLE>)");
-    EXPECT_TRUE(table.queryAttributes().empty());
+    // One row that repeats an attribute costs neither that row nor the rest of the file.
+    const XmlTable table = parseText(R"(<?xml version="1.0"?>
+        <!-- <Row Key="x" Text="1" Text="2"/> stays a comment -->
+        <XML_TABLE>
+          <Row Key="a" Text="ok"/>
+          <Row Key="c" Text="one" Text='two'/>
+          <Row Key="d" Key="e" Note="a>b" Note = "c" Text="after"></Row>
+          <Row Key="f" Text="last"/>
+        </XML_TABLE>)");
+    ASSERT_EQ(table.queryAttributes().size(), 4u);
+    EXPECT_EQ(table.queryAttribute("a")->convertToString("Text"), "ok");
+    ASSERT_NE(table.queryAttribute("c"), nullptr);
+    EXPECT_EQ(table.queryAttribute("c")->convertToString("Text"), "one");
+    ASSERT_NE(table.queryAttribute("d"), nullptr);
+    EXPECT_EQ(table.queryAttribute("d")->convertToString("Note"), "a>b");
+    EXPECT_EQ(table.queryAttribute("d")->convertToString("Text"), "after");
+    EXPECT_EQ(table.queryAttribute("e"), nullptr);
+    EXPECT_EQ(table.queryAttribute("f")->convertToString("Text"), "last");
+    EXPECT_EQ(table.queryAttribute("x"), nullptr);
 }
 
 TEST(XmlTable, ConvertsColumnValues)

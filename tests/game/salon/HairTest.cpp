@@ -168,6 +168,35 @@ TEST_F(HairPart, CutAndGrowReachEveryAttachedPartInOrder)
     EXPECT_EQ(bot->getHairLenIndex(), 3);
 }
 
+TEST_F(HairPart, NeighbouringPicturesStayLoadedForTheNextCutOrGrowth)
+{
+    auto& cache = engine::TextureCache::getInstance();
+    const std::string folder = "game/p002_hair/hair/hairMid/";
+    Hair* hair = make("hairMid_left", HairMid);
+    cache.waitForAsync();
+    engine::AutoreleasePool::getInstance().clear();
+    engine::Director::getInstance().purgeCachedData();
+    EXPECT_NE(cache.getTextureForKey(folder + "hair_mid1_3.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(folder + "hair_mid1_2.png"), nullptr);
+
+    hair->cutHair();
+    hair->cutHair();
+    cache.waitForAsync();
+    engine::AutoreleasePool::getInstance().clear();
+    engine::Director::getInstance().purgeCachedData();
+    for (const char* kept : {"hair_mid1_1.png", "hair_mid1_2.png", "hair_mid1_3.png"})
+        EXPECT_NE(cache.getTextureForKey(folder + kept), nullptr) << kept;
+    EXPECT_EQ(cache.getTextureForKey(folder + "hair_mid1_4.png"), nullptr) << "two steps away: let go";
+
+    // A ready-coloured dye keeps the pictures of its own folder.
+    hair->dyeingHairAndAttachHair("Dyeing001");
+    cache.waitForAsync();
+    engine::AutoreleasePool::getInstance().clear();
+    engine::Director::getInstance().purgeCachedData();
+    EXPECT_NE(cache.getTextureForKey("game/p002_hair/hair_brown/hairMid/hair_mid1_1.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(folder + "hair_mid1_1.png"), nullptr);
+}
+
 TEST_F(HairPart, SetLengthAndStyleStoresWithoutRerendering)
 {
     Hair* hair = make("hairMid_left", HairMid);

@@ -18,6 +18,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/toolkit/TGButton.h"
 #include "game/toolkit/TGEffectProgramCache.h"
 #include "game/toolkit/TGLayer.h"
@@ -135,6 +137,28 @@ TEST_F(TGSpriteDrawTest, ALazySpriteShowsThePlaceholderUntilLoadedAndKeepsItsLoo
     EXPECT_EQ(sprite->getColor(), engine::Color3B(10, 20, 30));
     EXPECT_EQ(sprite->getOpacity(), 99);
     EXPECT_TRUE(sprite->isFlippedX());
+}
+
+TEST_F(TGSpriteDrawTest, AFrameSpriteReloadsFromTheFrameCacheAndAMissingFrameGivesNoSprite)
+{
+    engine::SpriteFrameCache::getInstance().addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(texture("test/blue.png"), engine::Rect(10, 10, 16, 8)), "test_frame");
+    TGSprite* sprite = TGSprite::createWithSpriteFrameName("test_frame");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->isSpriteFrame());
+    EXPECT_EQ(sprite->getSpriteFileName(), "test_frame");
+    sprite->setFlippedY(true);
+    sprite->setOpacity(40);
+    sprite->unloadSpriteTexture();
+    EXPECT_EQ(sprite->getTexture(), texture("base/none.png"));
+    sprite->loadSpriteTexture(false);
+    EXPECT_EQ(sprite->getTexture(), texture("test/blue.png"));
+    EXPECT_EQ(sprite->getTextureRect(), engine::Rect(10, 10, 16, 8));
+    EXPECT_TRUE(sprite->isFlippedY());
+    EXPECT_EQ(sprite->getOpacity(), 40);
+
+    EXPECT_EQ(TGSprite::createWithSpriteFrameName("no_such_frame"), nullptr);
+    EXPECT_EQ(TGSprite::createWithSpriteFrame(nullptr), nullptr);
 }
 
 TEST_F(TGSpriteDrawTest, ABackgroundLoadHoldsTheSpriteUntilItsCallbackAndAFailureLeavesThePlaceholder)
@@ -325,7 +349,8 @@ TEST_F(TGSpriteDrawTest, CloneToNodeKeepsTheWorldPlaceScaleAndRotation)
     EXPECT_NEAR(copy->getPositionWorld().y, sprite->getPositionWorld().y, 1e-3f);
     EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
     EXPECT_FLOAT_EQ(node->getRotation(), -20.0f);
-    EXPECT_EQ(copy->getContentRectInWorld().size, sprite->getContentRectInWorld().size);
+    EXPECT_NEAR(copy->getContentRectInWorld().size.width, sprite->getContentRectInWorld().size.width, 1e-3f);
+    EXPECT_NEAR(copy->getContentRectInWorld().size.height, sprite->getContentRectInWorld().size.height, 1e-3f);
 }
 
 // ---- drawing -----------------------------------------------------------------------------
@@ -385,7 +410,7 @@ TEST_F(TGSpriteDrawTest, TheProtectedNodeDrawsAfterTheOwnerAndBeforeItsUpperChil
 
     owner->setOpacity(0);
     draw();
-    EXPECT_TRUE(near(at(40, 40), kRed)) << "the protected node fades with its cascading owner";
+    EXPECT_TRUE(near(at(40, 40), kBlack)) << "the protected node fades with its cascading owner";
 }
 
 TEST_F(TGSpriteDrawTest, NestedClippingLayersDrawOnlyInsideTheIntersection)

@@ -1,0 +1,107 @@
+// One scissor cut of "hairBotFront_left" on the game's own pictures: the left front half and
+// its two attached parts (the right front half and the back hair) each take their shorter
+// picture, re-render it through the dye shader into a new texture and read it back for the hit
+// tests. The whole cut has to fit in one frame (16.7 ms).
+//
+// "Playing": as in the game, where frames pass between two cuts and the parts' background
+// loads of their neighbouring pictures have landed. "Cold": every picture is decoded inside
+// the cut (the texture cache is emptied before each one).
+//
+// Headless GLES2 (Mesa's software renderer). The asset tree comes from FROSTLOCKS_ASSETS, or
+// the build's own.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "content/common/CustomerGeometry.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Files.h"
+#include "engine/render/HeadlessContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/salon/Hair.h"
+
+namespace {
+
+namespace geometry = content::geometry;
+
+bool startEngine()
+{
+    static std::unique_ptr<engine::HeadlessContext> context;
+    if (context)
+        return true;
+    context = engine::HeadlessContext::create(768, 1363);
+    if (!context || !engine::Renderer::getInstance().init())
+        return false;
+    const char* assets = std::getenv("FROSTLOCKS_ASSETS");
+    engine::Files::getInstance().setResourceRoot(assets ? assets : FROSTLOCKS_BENCH_ASSETS);
+    engine::Files::getInstance().setSearchPaths({""});
+    return true;
+}
+
+Hair* addPart(engine::Node* layout, const char* key)
+{
+    for (const geometry::HairSpot& spot : geometry::kHairSpots) {
+        if (std::string(spot.key) != key)
+            continue;
+        Hair* hair = Hair::create(spot.key, 1, HairLevel(int(spot.kind)), spot.mirrored);
+        if (!hair)
+            return nullptr;
+        hair->setPosition(spot.anchor.x, spot.anchor.y);
+        layout->addChild(hair);
+        return hair;
+    }
+    return nullptr;
+}
+
+void cutBottomFrontLeft(benchmark::State& state, bool cold)
+{
+    if (!startEngine()) {
+        state.SkipWithError("no headless GLES2 context");
+        return;
+    }
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    Hair* left = addPart(scene, "hairBotFront_left");
+    Hair* right = addPart(scene, "hairBotFront_right");
+    Hair* bot = addPart(scene, "hairBot");
+    if (!left || !right || !bot) {
+        state.SkipWithError("the hair pictures are missing (build target assets)");
+        return;
+    }
+    left->Attach(right);
+    left->Attach(bot);
+    engine::AutoreleasePool::getInstance().clear();
+    engine::TextureCache::getInstance().waitForAsync();
+
+    for (auto _ : state) {
+        left->cutHairLengthAndAttachHair();
+        state.PauseTiming();
+        if (left->getHairLenIndex() != 3 || right->getHairLenIndex() != 3 || bot->getHairLenIndex() != 3)
+            state.SkipWithError("the cut did not take");
+        left->growHairLengthAndAttachHair();
+        // The frames until the next cut: their ends drop what the re-render made, and the
+        // background loads land.
+        engine::AutoreleasePool::getInstance().clear();
+        engine::TextureCache::getInstance().waitForAsync();
+        if (cold)
+            engine::TextureCache::getInstance().removeAllTextures();
+        state.ResumeTiming();
+    }
+    engine::Director::getInstance().end();
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+void BM_CutBottomFrontLeftPlaying(benchmark::State& state) { cutBottomFrontLeft(state, false); }
+void BM_CutBottomFrontLeftCold(benchmark::State& state) { cutBottomFrontLeft(state, true); }
+BENCHMARK(BM_CutBottomFrontLeftPlaying)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CutBottomFrontLeftCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

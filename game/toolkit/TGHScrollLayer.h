@@ -1,0 +1,21 @@
+#pragma once
+// A scroll strip that scrolls horizontally: drags move it left and right.
+
+#include "game/toolkit/TGScrollLayer.h"
+
+class TGHScrollLayer : public TGScrollLayer {
+public:
+    static TGHScrollLayer* create();
+    // A strip built from items at once (see TGScrollLayer::initWithItems); null when it fails.
+    static TGHScrollLayer* create(const Items& items, const engine::Rect& scrollRect,
+                                  const std::optional<engine::Rect>& touchRect = std::nullopt, bool lazy = false,
+                                  uint8_t effectOpacity = 255,
+                                  const engine::Color3B& effectColor = engine::Color3B::WHITE,
+                                  bool itemsClickable = false, bool itemTouchAcrossStrip = false, bool clip = true,
+                                  float spacing = 0.0f, float startOffset = 0.0f);
+
+    bool isHScrollbox() const override { return true; }
+
+protected:
+    TGHScrollLayer() = default;
+};
