@@ -99,7 +99,9 @@ bool FontsSingle::getFontsConfig(const std::string& cssStyle, _fontsConfig& conf
     if (!children || !children->IsArray())
         return false;
     for (const rapidjson::Value& entry : children->GetArray()) {
-        if (RapidJsonUtils::rapidJson_getString(entry, "Name", "") == cssStyle && entry.IsObject()) {
+        // An entry without a name is no style, not even the one named "".
+        const rapidjson::Value* name = RapidJsonUtils::findMember(entry, "Name");
+        if (name && name->IsString() && cssStyle == name->GetString()) {
             fillConfig(entry, config);
             return true;
         }

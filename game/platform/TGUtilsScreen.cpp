@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 
+#include "engine/platform/Files.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -137,6 +138,8 @@ bool TGUtils::saveLastScreenShot(const std::string& path, bool jpeg, bool alpha)
             const auto image = engine::ImageCodec::readFile(shot().file);
             return image && engine::ImageCodec::writeFile(*image, path, engine::ImageFormat::Jpeg, false);
         }
+        // The file was found through the search paths when it became the screenshot.
+        const std::string source = engine::Files::getInstance().fullPathForFilename(shot().file);
         return copyFile(shot().file, path);
     }
     return false;

@@ -38,6 +38,7 @@ constexpr int kDyeCount = 22;
 constexpr int kPatternCount = 16;
 constexpr int kBangsCount = 16;
 constexpr int kBunCount = 12;
+constexpr float kPanelHeight = 330.0f;
 
 // Back to front; the customer's pictures sit between the hair parts.
 int zOrderOf(const std::string& key)
@@ -214,7 +215,7 @@ private:
 
     void addPanel()
     {
-        addChild(engine::ColorLayer::create(Color4B(255, 255, 255, 215), 768, 330), 30);
+        addChild(engine::ColorLayer::create(Color4B(255, 255, 255, 215), 768, kPanelHeight), 30);
         const Color4B tool(120, 90, 160, 255);
         struct Tool {
             const char* name;
@@ -384,6 +385,8 @@ private:
                     return true;
                 }
             }
+            if (at.y < kPanelHeight)
+                return false; // the panel covers the hair below it
             for (Hair* hair : _hairs) {
                 if (hair->isTouchIn(at)) {
                     select(hair, true);

@@ -179,6 +179,16 @@ TEST_F(FontsLabels, MissingStylesAndFontsFallBackToTheSystemFont)
     EXPECT_FLOAT_EQ(recorder->requests[2].fontSize, 18.0f);
 }
 
+TEST_F(FontsLabels, AStyleIsFoundOnlyByItsOwnName)
+{
+    useStyles(R"({"FontSize": 30}, {"Name": 7, "FontSize": 31}, "fonts_css_1", {"Name": "fonts_css_1", "FontSize": 32})");
+    FontsSingle::_fontsConfig config;
+    EXPECT_FALSE(fonts()->getFontsConfig("", config)); // the style of ids used only for their text
+    EXPECT_FALSE(fonts()->getFontsConfig("7", config));
+    ASSERT_TRUE(fonts()->getFontsConfig("fonts_css_1", config));
+    EXPECT_EQ(config.fontSize, 32);
+}
+
 TEST_F(FontsLabels, ABrokenStyleFileGivesSystemFontLabels)
 {
     const std::string files[] = {"", "{\"Content\": {\"Content\": {\"ObjectData\": {\"Children\": [",

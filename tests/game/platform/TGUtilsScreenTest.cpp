@@ -7,6 +7,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
@@ -133,6 +134,27 @@ TEST_F(Screenshot, PngWithAlphaIsUnpremultiplied)
     const Color4B blue = saved->at(kWidth - 10, 10);
     EXPECT_NEAR(blue.b, 255, 2); // straight alpha again
     EXPECT_NEAR(blue.a, 128, 2);
+}
+
+TEST_F(Screenshot, AScreenshotFileFoundThroughTheSearchPathsIsSaved)
+{
+    const fs::path shots = album / "shots";
+    fs::create_directories(shots);
+    engine::Image picture(4, 2, Color4B(10, 200, 30, 255));
+    ASSERT_TRUE(engine::ImageCodec::writeFile(picture, (shots / "frame.png").string(), engine::ImageFormat::Png));
+    auto& files = engine::Files::getInstance();
+    files.addSearchPath(album.string() + "/", true);
+    ASSERT_NE(TGUtils::captureScreenFromFile("shots/frame.png"), nullptr);
+
+    const fs::path copy = album / "copy.png", jpeg = album / "copy.jpg";
+    EXPECT_TRUE(TGUtils::saveLastScreenShot(copy.string(), false, false)); // byte for byte
+    EXPECT_TRUE(TGUtils::saveLastScreenShot(jpeg.string(), true, false));  // converted
+    files.removeSearchPath(album.string() + "/");
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(fs::file_size(copy), fs::file_size(shots / "frame.png"));
+    const auto converted = engine::ImageCodec::readFile(jpeg.string());
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_EQ(converted->width, 4);
 }
 
 TEST_F(Screenshot, SavingWithoutAScreenshotFails)

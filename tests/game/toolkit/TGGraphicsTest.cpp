@@ -64,6 +64,27 @@ TEST(TGGraphics, AlphaPremultiplyAndBack)
     EXPECT_EQ(image.at(2, 0), Color4B(255, 255, 255, 255));
 }
 
+TEST(TGGraphics, UnblendDividesExactlyAndTruncates)
+{
+    struct Case { uint8_t colour, alpha, expected; };
+    const Case cases[] = {
+        {1, 1, 255},    // colour equal to alpha is full colour
+        {128, 128, 255},
+        {2, 17, 30},    // 2 * 255 / 17 = 30 exactly
+        {100, 128, 199}, // 199.2 truncated
+        {200, 100, 255}, // more colour than alpha is clamped
+        {0, 255, 0},
+    };
+    for (const auto& c : cases) {
+        Image image(1, 1, {c.colour, c.colour, c.colour, c.alpha});
+        image.premultiplied = true;
+        TGGraphics::unblendAlpha(image);
+        EXPECT_EQ(image.at(0, 0), Color4B(c.expected, c.expected, c.expected, c.alpha))
+            << int(c.colour) << "/" << int(c.alpha);
+        EXPECT_FALSE(image.premultiplied);
+    }
+}
+
 TEST(TGGraphics, ColourComparisonSumsTheFourDistances)
 {
     struct Case { Color4B color; int tolerance; bool expected; };
