@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     program.windowTitle = "Frostlocks";
     program.about = FROSTLOCKS_HAVE_GAME_APP
                         ? ""
-                        : "The game library is not part of this build yet: frostlocks plays a demo that\n"
-                          "tours the testbed scenes (frostlocks-testbed --list names them).\n";
+                        : "The game's scenes are not part of this build yet: frostlocks opens the salon\n"
+                          "chair of the testbed (frostlocks-testbed hair; --list names every scene).\n";
     program.makeApplication = [](const host::HostOptions&, std::string&) { return engine::createApplication(); };
     return host::hostMain(program, argc, argv);
 }

@@ -188,6 +188,13 @@ public:
     static engine::Node* findChildByTag(engine::Node* node, int tag);
     static void clearCcpArray(std::vector<engine::Vec2*>& points);
     static void releaseCcpArray(std::vector<engine::Vec2*>* points);
+    // The particle system of the file, added to the parent at the z-order under the file's name:
+    // at the position, or with `centre` at the parent's centre (a toolkit node's content
+    // rectangle, otherwise half its content size). Null when the file cannot be loaded.
+    static engine::ParticleSystem* playParticle(const std::string& file, engine::Node* parent, int zOrder,
+                                                bool autoRemove, bool centre,
+                                                const engine::Vec2& position = engine::Vec2(), float scale = 1.0f,
+                                                float rotation = 0.0f);
 
     // ---- design units <-> device pixels (alignment 0 left/bottom, 1 none, 2 right/top) -----
     static float design2RuntimeX(float x, int alignment = 0);

@@ -140,7 +140,7 @@ bool TGUtils::saveLastScreenShot(const std::string& path, bool jpeg, bool alpha)
         }
         // The file was found through the search paths when it became the screenshot.
         const std::string source = engine::Files::getInstance().fullPathForFilename(shot().file);
-        return copyFile(shot().file, path);
+        return !source.empty() && copyFile(source, path);
     }
     return false;
 }

@@ -69,9 +69,10 @@ void TGGraphics::unblendAlpha(Image& image)
         const uint8_t a = image.pixels[i + 3];
         if (a == 0)
             continue;
-        const float alpha = a / 255.0f;
+        // Whole numbers: through a float (a / 255) a pixel with colour equal to its alpha
+        // came out as 254 instead of 255.
         for (size_t c = 0; c < 3; ++c)
-            image.pixels[i + c] = uint8_t(std::min(255.0f, image.pixels[i + c] / alpha));
+            image.pixels[i + c] = uint8_t(std::min(255, image.pixels[i + c] * 255 / a));
     }
     image.premultiplied = false;
 }

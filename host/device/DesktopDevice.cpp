@@ -69,11 +69,33 @@ std::string picturesFolder()
     return std::string(home && *home ? home : "/tmp") + "/Pictures";
 }
 
+// Creates each missing folder of the path with the mode; folders that exist already (the
+// user's own pictures folder among them) keep the permissions their owner gave them.
 void makeFolder(const std::string& path, mode_t mode)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    ::chmod(path.c_str(), mode);
+    std::string partial;
+    for (size_t start = 0; start <= path.size();) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        partial = path.substr(0, slash);
+        start = slash + 1;
+        if (partial.empty() || partial.back() == '/')
+            continue;
+        if (::mkdir(partial.c_str(), mode) == 0)
+            ::chmod(partial.c_str(), mode); // whatever the umask
+    }
+}
+
+// Makes the folder one that only this user can reach: it must be a real folder (not a link)
+// owned by us; it is then given mode 0700. False when it is not ours.
+bool makePrivateFolder(const std::string& path)
+{
+    ::mkdir(path.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    return ::chmod(path.c_str(), 0700) == 0;
 }
 
 } // namespace
@@ -124,17 +146,27 @@ std::string DesktopDevice::mailtoAddress(const std::string& fields)
 std::string DesktopDevice::albumFolder()
 {
     const std::string folder = picturesFolder() + "/" + kAlbumName;
-    makeFolder(picturesFolder(), 0755);
     makeFolder(folder, 0755);
     return folder + "/";
 }
 
 std::string DesktopDevice::temporaryFolder()
 {
-    const std::string folder =
-        std::filesystem::temp_directory_path().string() + "/frostlocks-" + std::to_string(::getuid());
-    makeFolder(folder, 0700);
-    return folder + "/";
+    // The shared temporary folder is writable by everyone: a folder of this name that someone
+    // else made (or a link put there) must not receive the game's pictures. Then a fresh
+    // folder of our own is made instead, once per run.
+    static std::string fallback;
+    const std::string base = std::filesystem::temp_directory_path().string();
+    const std::string folder = base + "/frostlocks-" + std::to_string(::getuid());
+    if (makePrivateFolder(folder))
+        return folder + "/";
+    if (fallback.empty() || !makePrivateFolder(fallback)) {
+        std::string pattern = base + "/frostlocks-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            return "";
+        fallback = pattern;
+    }
+    return fallback + "/";
 }
 
 bool DesktopDevice::spawnDetached(const std::vector<std::string>& argv)

@@ -95,6 +95,38 @@ TEST(DesktopDevice, AnswersQueriesAndKeepsReminders)
     ::unsetenv("XDG_PICTURES_DIR");
 }
 
+TEST(DesktopDevice, FoldersLeaveWhatOthersOwnAlone)
+{
+    const fs::path root = fs::temp_directory_path() / ("device-folders-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "tmp");
+    fs::create_directories(root / "elsewhere");
+    ::mkdir((root / "Pictures").c_str(), 0700);
+    ::chmod((root / "Pictures").c_str(), 0700);
+    ::setenv("XDG_PICTURES_DIR", (root / "Pictures").c_str(), 1);
+    ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    // Someone put a link where the game's temporary folder goes.
+    fs::create_directory_symlink(root / "elsewhere", root / "tmp" / ("frostlocks-" + std::to_string(::getuid())));
+
+    DesktopDevice device(nullptr, nullptr);
+    EXPECT_EQ(device.actionRetString(5, "x"), (root / "Pictures" / "Frostlocks").string() + "/");
+    struct stat info {};
+    ASSERT_EQ(::stat((root / "Pictures").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u); // the user's own folder keeps its permissions
+
+    const std::string temporary = device.actionRetString(40, "");
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(fs::path(temporary).parent_path().parent_path(), root / "tmp");
+    EXPECT_FALSE(fs::is_symlink(fs::path(temporary).parent_path()));
+    ASSERT_EQ(::lstat(temporary.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+
+    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_PICTURES_DIR");
+    fs::remove_all(root);
+}
+
 TEST(DesktopDevice, MessageBoxAnswerReachesTheGameOnTheNextFrame)
 {
     std::vector<std::string> shown;

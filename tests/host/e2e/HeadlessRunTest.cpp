@@ -273,14 +273,13 @@ TEST_F(HeadlessRun, TestbedListsItsScenes)
 }
 
 #ifndef FROSTLOCKS_HAVE_GAME_APP
-TEST_F(HeadlessRun, TheGameExecutableToursTheTestbedUntilTheGameExists)
+TEST_F(HeadlessRun, TheGameExecutableOpensTheSalonChairUntilTheGameExists)
 {
-    EXPECT_NE(hosttest::runProgram(FROSTLOCKS_GAME_EXE, {"--help"}).out.find("tours the testbed"), std::string::npos);
-    const HostRun r = run(FROSTLOCKS_GAME_EXE, {}, "wait 1\nstate first.json\nwait 8\nstate second.json\n", {}, "out");
+    EXPECT_NE(hosttest::runProgram(FROSTLOCKS_GAME_EXE, {"--help"}).out.find("salon"), std::string::npos);
+    const HostRun r = run(FROSTLOCKS_GAME_EXE, {}, "wait 1\nstate first.json\ntapnode tool_cut\nwait 8\nstate second.json\n",
+                          {}, "out");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string first = json("out/first.json")["testbed"]["scene"].GetString();
-    const std::string second = json("out/second.json")["testbed"]["scene"].GetString();
-    EXPECT_EQ(first, "actions");
-    EXPECT_NE(second, first);
+    EXPECT_EQ(std::string(json("out/first.json")["testbed"]["scene"].GetString()), "hair");
+    EXPECT_EQ(std::string(json("out/second.json")["testbed"]["scene"].GetString()), "hair");
 }
 #endif
