@@ -1,6 +1,7 @@
 #include "engine/scene/NineSliceSprite.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -212,14 +213,18 @@ void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& transform,
     const std::vector<Quad>& local = getQuads();
     if (local.empty() || getDisplayedOpacity() == 0)
         return;
-    std::vector<Quad> world(local);
-    for (Quad& q : world) {
+    // At most nine pieces: a stack copy keeps the frame free of allocations.
+    std::array<Quad, 9> world;
+    const size_t count = std::min(local.size(), world.size());
+    for (size_t i = 0; i < count; ++i) {
+        Quad& q = world[i];
+        q = local[i];
         q.bl.position = transform.apply(q.bl.position);
         q.br.position = transform.apply(q.br.position);
         q.tl.position = transform.apply(q.tl.position);
         q.tr.position = transform.apply(q.tr.position);
     }
-    renderer.addQuads(getGlobalZOrder(), getTexture(), getProgram(), _blend, world.data(), world.size());
+    renderer.addQuads(getGlobalZOrder(), getTexture(), getProgram(), _blend, world.data(), count);
 }
 
 } // namespace engine

@@ -191,6 +191,9 @@ Node* Node::getChildByName(const std::string& name) const
 
 void Node::setLocalZOrder(int localZOrder)
 {
+    // Setting the z-order a node already has keeps its place among its equals.
+    if (localZOrder == _localZOrder)
+        return;
     if (_parent)
         _parent->reorderChild(this, localZOrder);
     else

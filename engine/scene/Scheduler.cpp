@@ -188,13 +188,13 @@ void Scheduler::runTimer(Timer& timer, double dt)
     timer.sinceCall = 0.0;
     ++timer.fired;
     const bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
-    // The callback may unschedule or replace this very timer; keep it alive meanwhile.
-    const Callback callback = timer.callback;
     if (last) {
         timer.removed = true;
         _dirty = true;
     }
-    callback(elapsed);
+    // A timer unscheduled or replaced by its own callback is only marked; it stays alive
+    // until the frame is over.
+    timer.callback(elapsed);
 }
 
 void Scheduler::update(float dt)
@@ -214,8 +214,9 @@ void Scheduler::update(float dt)
         Update& update = *_updates[i];
         if (update.removed || update.fresh || isTargetPaused(update.target))
             continue;
-        const Callback callback = update.callback;
-        callback(static_cast<float>(scaled));
+        // Entries are only marked during a frame, never destroyed, so the callback can run in
+        // place even when it unschedules or replaces itself.
+        update.callback(static_cast<float>(scaled));
     }
     for (size_t i = 0; i < _timers.size(); ++i) {
         Timer& timer = *_timers[i];

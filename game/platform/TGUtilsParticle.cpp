@@ -9,9 +9,8 @@ namespace {
 // Where the centre of a node lies in its own space.
 engine::Vec2 centreOf(const engine::Node* node)
 {
-    if (const TGBase* base = TGBase::convertToTGBase(node)) {
+    if (const TGBase* base = TGBase::convertToTGBase(node))
         return base->getContentRectInNode().center();
-    }
     const engine::Size size = node->getContentSize();
     return engine::Vec2(size.width / 2.0f, size.height / 2.0f);
 }

@@ -398,7 +398,9 @@ float PUtils::GetDistance(const engine::Node* a, const engine::Node* b)
 
 bool PUtils::getPointImageIsTransparent(const engine::Image& image, const Vec2& p)
 {
-    if (p.x <= 0.0f || p.x >= float(image.width) || p.y <= 0.0f || p.y >= float(image.height))
+    // Written as "inside" so that a point that is not a number counts as outside.
+    const bool inside = p.x > 0.0f && p.x < float(image.width) && p.y > 0.0f && p.y < float(image.height);
+    if (!inside)
         return true;
     const int x = int(p.x);
     const int row = int(float(image.height) - p.y);

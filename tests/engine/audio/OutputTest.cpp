@@ -130,7 +130,8 @@ TEST_F(OutputTest, DeviceOutputFeedsItsRing)
     audio.update();
     _clock.advanceMicros(1000000); // more than the ring holds
     audio.update();
+    // A long step hands the device only the newest ring's worth, so nothing overflows; what the
+    // device's own thread has drained meanwhile depends on the machine's load.
     EXPECT_LE(ring->getBufferedFrames(), engine::SdlAudioOutput::kRingFrames);
-    EXPECT_GE(ring->getBufferedFrames() + ring->getUnderrunFrames() + ring->getDroppedFrames(),
-              engine::SdlAudioOutput::kRingFrames);
+    EXPECT_EQ(ring->getDroppedFrames(), 0u);
 }

@@ -170,6 +170,12 @@ TEST_F(NodeTest, ChildrenSortByLocalZAndKeepArrivalOrderWithinOneZ)
     EXPECT_EQ(namesOf(parent), (std::vector<std::string>{"b", "e", "c", "a", "d"}));
     parent->getChildByName("d")->setLocalZOrder(-5);
     EXPECT_EQ(namesOf(parent), (std::vector<std::string>{"d", "b", "e", "c", "a"}));
+
+    // Setting the z-order a child already has (say from an action every frame) leaves the
+    // order of its equals alone.
+    parent->getChildByName("b")->setLocalZOrder(-1);
+    parent->getChildByName("c")->setLocalZOrder(0);
+    EXPECT_EQ(namesOf(parent), (std::vector<std::string>{"d", "b", "e", "c", "a"}));
 }
 
 TEST_F(NodeTest, VisitDrawsNegativeChildrenFirstThenSelfThenTheRest)

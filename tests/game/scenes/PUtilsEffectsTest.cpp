@@ -429,6 +429,8 @@ TEST(PictureTests, TransparencyReadsRowsFromTheTopAndIgnoresAlpha)
         {{2.0f, 0.0f}, true},
         {{2.0f, 4.0f}, true},
         {{-3.0f, 9.0f}, true},
+        {{std::nanf(""), 2.0f}, true}, // a point through a scale-0 node: never read
+        {{2.0f, std::nanf("")}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p.x) + "," + std::to_string(c.p.y));

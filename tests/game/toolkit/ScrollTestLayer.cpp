@@ -466,3 +466,93 @@ TEST_F(ScrollLayerTest, TheStripsOfALayoutAreItsChildren)
     EXPECT_FLOAT_EQ(layer->getFirstPagePosition().x, 20);
     EXPECT_FLOAT_EQ(layer->getPageCount(), 1);
 }
+
+TEST_F(ScrollLayerTest, ItemsTakeThePressedLookTheStripAsksFor)
+{
+    TGHScrollLayer* plain = hstrip(2);
+    TGBase* calm = plain->getItem(0)->getContentBase();
+    EXPECT_FALSE(calm->getClickEffect());
+    EXPECT_EQ(calm->getEffectOpacity(), 255);
+    EXPECT_FALSE(calm->isTouchSwallowsTouches());
+    EXPECT_FALSE(calm->isClickAble());
+
+    TGHScrollLayer* pressed = TGHScrollLayer::create(makeItems(2, 100, true), kHWindow, std::nullopt, false, 180,
+                                                     engine::Color3B(166, 166, 166), true);
+    TGBase* item = pressed->getItem(1)->getContentBase();
+    EXPECT_EQ(item->getEffectOpacity(), 180);
+    EXPECT_EQ(item->getEffectColor(), engine::Color3B(166, 166, 166));
+    EXPECT_TRUE(item->isClickAble());
+    EXPECT_EQ(item->getSavedPosition(), Vec2(150, kHWindow.getMidY())) << "saved where it was placed";
+}
+
+TEST_F(ScrollLayerTest, LayerItemsCanBeTouchedAcrossTheWholeStrip)
+{
+    // Small toolkit layers as items: their content is a 40 x 40 sprite in the slot's middle.
+    TGScrollLayer::Items items;
+    for (int i = 0; i < 3; ++i) {
+        TGLayer* cell = TGLayer::create();
+        cell->setContentSize({100, 100});
+        TGSprite* dot = TGSprite::create();
+        dot->setContentSize({40, 40});
+        dot->setPosition(50, 50);
+        cell->addChild(dot);
+        cell->setPosition(0, kHWindow.getMinY());
+        items.emplace_back(TGScrollItem::create(cell, 100, 100));
+    }
+    const Rect tall(0, 50, 400, 200);
+    TGHScrollLayer* layer = TGHScrollLayer::create(items, kHWindow, tall, false, 255, engine::Color3B::WHITE, true, true);
+    std::vector<int> clicked;
+    layer->setOnItemClick([&](engine::Node* node, TGTouchEvent*) { clicked.push_back(node->getTag()); });
+    scene->addChild(layer);
+    tap({110, 60});  // below the window, inside the touch rectangle, in item 1's slot
+    tap({295, 240}); // above it, item 2's slot
+    tap({110, 260}); // outside the touch rectangle
+    EXPECT_EQ(clicked, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ScrollLayerTest, ANewWindowClipsTouchesAndSettles)
+{
+    TGHScrollLayer* layer = hstrip();
+    layer->setPositionX(-700); // past the end of travel
+    layer->setScrollRect(Rect(0, 100, 600, 100));
+    EXPECT_EQ(layer->getTouchRect(), Rect(0, 100, 600, 100));
+    EXPECT_EQ(layer->getClipArea(), Rect(0, 100, 600, 100));
+    EXPECT_FLOAT_EQ(layer->getMinPosition(), -400);
+    settleFrames();
+    EXPECT_FLOAT_EQ(layer->getPositionX(), -400);
+    swipe({550, 150}, {450, 150}, 400); // inside the new window only; damped past the end
+    EXPECT_LT(layer->getPositionX(), -425);
+    EXPECT_GT(layer->getPositionX(), -500);
+    settleFrames();
+    EXPECT_FLOAT_EQ(layer->getPositionX(), -400);
+    EXPECT_EQ(stops, 2);
+
+    layer->setScrollFirstLastSpace(30, 50);
+    EXPECT_FLOAT_EQ(layer->getMaxPosition(), 30);
+    EXPECT_FLOAT_EQ(layer->getMinPosition(), -450);
+    settleFrames();
+    EXPECT_FLOAT_EQ(layer->getPositionX(), -400);
+}
+
+TEST_F(ScrollLayerTest, ABackgroundStaysBehindTheItemsAndIsReplaced)
+{
+    TGHScrollLayer* layer = hstrip(3);
+    TGSprite* first = TGSprite::create();
+    layer->setBackground(first, 200, 150);
+    EXPECT_EQ(first->getParent(), layer);
+    EXPECT_EQ(first->getLocalZOrder(), TGScrollLayer::kBackgroundZOrder);
+    EXPECT_EQ(first->getPosition(), Vec2(200, 150));
+    TGSprite* second = TGSprite::create();
+    layer->setBackground(second, 0, 0);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(layer->getBackground(), second);
+    EXPECT_EQ(layer->getItemCount(), 3);
+
+    // A layout background in the protected node stays at the window's centre while the strip moves.
+    engine::Node* still = engine::Node::create();
+    layer->getProtectedNode()->addChild(still, 0, TGScrollLayer::kLayoutBackgroundTag);
+    layer->lockLayerJsonBackground();
+    layer->setPositionX(-120);
+    frames(1);
+    EXPECT_EQ(still->getPosition(), Vec2(kHWindow.getMidX() + 120, kHWindow.getMidY()));
+}

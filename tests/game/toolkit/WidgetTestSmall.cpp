@@ -292,3 +292,14 @@ TEST_F(WidgetTest, ATileLayerFillsItsGridWithCopies)
 
     EXPECT_EQ(TGLayerTile::create("tiles/missing.png", 1, 2, 2), nullptr);
 }
+
+TEST_F(WidgetTest, ScrollItemsFromPictureFilesAreSizedByTheirScaledPictures)
+{
+    const auto items = TGScrollItem::create({"dots/dot.png", "dots/missing.png", "tiles/tile.png"}, 5, 7, 2);
+    ASSERT_EQ(items.size(), 2u) << "a missing picture makes no item";
+    EXPECT_FLOAT_EQ(items[0]->getWidth(), 40);
+    EXPECT_FLOAT_EQ(items[1]->getHeight(), 32);
+    EXPECT_EQ(items[1]->getContentNode()->getTag(), 1);
+    EXPECT_EQ(items[1]->getContentNode()->getPosition(), Vec2(5, 7));
+    EXPECT_EQ(TGScrollItem::create(nullptr, 10, 10), nullptr);
+}
