@@ -20,6 +20,7 @@ public:
 
 private:
     std::vector<Ref*> _objects;
+    std::vector<Ref*> _spare; // the storage of the last list cleared
 };
 
 } // namespace engine

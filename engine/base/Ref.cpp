@@ -38,10 +38,15 @@ void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 
 void AutoreleasePool::clear()
 {
+    // The two lists trade places, so neither gives up its storage from frame to frame.
     std::vector<Ref*> objects;
+    objects.swap(_spare);
     objects.swap(_objects);
     for (Ref* object : objects)
         object->release();
+    objects.clear();
+    if (_spare.capacity() < objects.capacity())
+        _spare.swap(objects);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

@@ -67,11 +67,16 @@ void EventDispatcher::addListener(EventListener* listener)
 {
     if (listener->getKind() == EventListener::Kind::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouchIds.clear();
-    listener->retain();
     listener->_registered = true;
-    listener->_removed = false;
     listener->_paused = false;
     listener->_order = _nextOrder++;
+    if (listener->_removed) {
+        // Removed earlier in this dispatch and not swept yet: it is still in the list (and
+        // still retained by it), so it comes back in place instead of being listed twice.
+        listener->_removed = false;
+        return;
+    }
+    listener->retain();
     _listeners.push_back(listener);
 }
 

@@ -227,7 +227,7 @@ void ParticleSystem::initParticle(Particle& p)
                                          c.sourcePositionVariance.y * r.signedUnit());
     switch (c.positionType) {
     case ParticlePositionType::Free: p.origin = convertToWorldSpace(Vec2()); break;
-    case ParticlePositionType::Relative: p.origin = getPosition(); break;
+    case ParticlePositionType::Relative: p.origin = getNodeToParentTransform().apply(Vec2()); break;
     case ParticlePositionType::Grouped: p.origin = Vec2(); break;
     }
 
@@ -295,14 +295,13 @@ void ParticleSystem::stepParticle(Particle& p, float dt) const
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-Vec2 ParticleSystem::currentCentre(const Particle& p, const AffineTransform& worldToNode) const
+// `toNode` takes the space the birth origins are kept in (world or parent) to node space, so
+// an emitter that is scaled or rotated leaves its particles where they were born as well.
+Vec2 ParticleSystem::currentCentre(const Particle& p, const AffineTransform& toNode) const
 {
-    switch (_config.positionType) {
-    case ParticlePositionType::Free: return p.position + worldToNode.apply(p.origin);
-    case ParticlePositionType::Relative: return p.position + (p.origin - getPosition());
-    case ParticlePositionType::Grouped: break;
-    }
-    return p.position;
+    if (_config.positionType == ParticlePositionType::Grouped)
+        return p.position;
+    return p.position + toNode.apply(p.origin);
 }
 
 Texture* ParticleSystem::drawTexture() { return _texture ? _texture : dotTexture(); }
@@ -317,8 +316,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     if (premultiplied && blend.src == kSourceAlpha)
         blend.src = kOne; // the texture's colours carry their alpha already
 
-    const AffineTransform worldToNode =
-        _config.positionType == ParticlePositionType::Free ? getWorldToNodeTransform() : AffineTransform();
+    const AffineTransform toNode = _config.positionType == ParticlePositionType::Free       ? getWorldToNodeTransform()
+                                   : _config.positionType == ParticlePositionType::Relative ? getParentToNodeTransform()
+                                                                                            : AffineTransform();
     const Color3B& tint = getDisplayedColor();
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
     const float opacity = getDisplayedOpacity() / 255.0f;
@@ -326,7 +326,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     _quads.resize(_particles.size());
     for (size_t i = 0; i < _particles.size(); ++i) {
         const Particle& p = _particles[i];
-        const Vec2 centre = currentCentre(p, worldToNode);
+        const Vec2 centre = currentCentre(p, toNode);
         const float half = p.size * 0.5f;
         const float angle = -radians(p.rotation); // clockwise
         const Vec2 right = Vec2(std::cos(angle), std::sin(angle)) * half;

@@ -26,7 +26,7 @@ class ParticleSystem : public Node {
 public:
     struct Particle {
         Vec2 position;  // node space, before the emitter's own moves are taken into account
-        Vec2 origin;    // where the emitter was at birth (world for Free, parent space for Relative)
+        Vec2 origin;    // where the emitter's origin was at birth (world for Free, parent space for Relative)
         Color4F color, deltaColor;
         float size = 0.0f, deltaSize = 0.0f;
         float rotation = 0.0f, deltaRotation = 0.0f;
@@ -121,7 +121,7 @@ private:
     void initParticle(Particle& particle);
     void stepParticle(Particle& particle, float dt) const;
     // Centre of a particle in node space now.
-    Vec2 currentCentre(const Particle& particle, const AffineTransform& worldToNode) const;
+    Vec2 currentCentre(const Particle& particle, const AffineTransform& toNode) const;
     Texture* drawTexture();
 
     ParticleConfig _config;

@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -165,14 +166,26 @@ bool Settings::parse(const std::string& text, std::map<std::string, Value>& out)
 void Settings::load()
 {
     std::FILE* file = std::fopen(_filePath.c_str(), "rb");
-    if (!file)
-        return; // a first run: nothing stored yet
+    if (!file) {
+        if (errno == ENOENT)
+            return; // a first run: nothing stored yet
+        // There is a store we cannot read now: never write over it.
+        _keepFileAsItIs = true;
+        Log::warn(kTag, "settings file %s cannot be read; changes will not be saved", _filePath.c_str());
+        return;
+    }
     std::string text;
     char buffer[8192];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
+    if (readError) {
+        _keepFileAsItIs = true;
+        Log::warn(kTag, "settings file %s cannot be read; changes will not be saved", _filePath.c_str());
+        return;
+    }
     if (parse(text, _values))
         return;
     _values.clear();
@@ -185,6 +198,10 @@ void Settings::load()
         }
         if (std::rename(_filePath.c_str(), aside.c_str()) == 0)
             _quarantinedPath = aside;
+        else if (Files::getInstance().writeStringToFile(text, aside))
+            _quarantinedPath = aside; // could not move it: a copy is kept instead
+        else
+            _keepFileAsItIs = true; // nowhere to keep it: leave the damaged file alone
         break;
     }
     Log::warn(kTag, "damaged settings file %s loaded as empty (kept as %s)", _filePath.c_str(),
@@ -251,6 +268,10 @@ bool Settings::flush()
 {
     if (!_dirty)
         return true;
+    if (_keepFileAsItIs) {
+        Log::warn(kTag, "settings not saved: %s is kept as it is", _filePath.c_str());
+        return false;
+    }
     if (!Files::getInstance().writeStringToFile(serialize(_values), _filePath)) {
         Log::warn(kTag, "could not write settings to %s", _filePath.c_str());
         return false;

@@ -54,6 +54,9 @@ private:
     std::map<std::string, Value> _values;
     std::string _quarantinedPath;
     bool _dirty = false;
+    // A store file that could not be read, or a damaged one that could not be kept aside, is
+    // never written over.
+    bool _keepFileAsItIs = false;
 };
 
 } // namespace engine

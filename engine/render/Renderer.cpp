@@ -117,6 +117,7 @@ struct Renderer::Impl {
     std::array<float, 16> projection{};
 
     RenderStats stats;
+    int executing = 0; // runs under way (a custom command may start another)
 
     Impl() { queues.push_back(std::make_unique<Queue>()); }
 
@@ -492,7 +493,25 @@ void Renderer::render()
     std::unique_ptr<Queue> running = std::move(impl.queues[depth]);
     impl.queues[depth] = impl.takeSpare();
     const Target target = impl.targets[depth];
-    impl.execute(*running, target);
+    if (impl.executing == 0) {
+        ++impl.executing;
+        impl.execute(*running, target);
+        --impl.executing;
+    } else {
+        // A custom command is drawing into a target while another run is under way: that run's
+        // order, scissor boxes and projection are put aside and given back when this one ends.
+        std::vector<uint32_t> outerOrder;
+        std::vector<Rect> outerScissors;
+        outerOrder.swap(impl.order);
+        outerScissors.swap(impl.scissors);
+        const std::array<float, 16> outerProjection = impl.projection;
+        ++impl.executing;
+        impl.execute(*running, target);
+        --impl.executing;
+        impl.order.swap(outerOrder);
+        impl.scissors.swap(outerScissors);
+        impl.projection = outerProjection;
+    }
     running->clear();
     impl.spare.push_back(std::move(running));
 }

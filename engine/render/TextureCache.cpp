@@ -118,6 +118,9 @@ void TextureCache::workerLoop()
 
 void TextureCache::processAsync()
 {
+    // Called every frame: with nothing asked for, return before building any list.
+    if (_pending.empty() && _ready.empty())
+        return;
     // Callbacks may ask for more textures; they are answered by a later call.
     std::vector<std::pair<std::string, Waiter>> ready;
     ready.swap(_ready);

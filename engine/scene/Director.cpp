@@ -177,6 +177,10 @@ void Director::end()
 
 void Director::stepTime(float dt)
 {
+    // A wall clock set back must not run time backwards (timers would wait the difference
+    // out); such a frame simply stands still.
+    if (!(dt > 0.0f))
+        dt = 0.0f;
     _deltaTime = dt;
     if (Renderer::getInstance().isInitialized())
         TextureCache::getInstance().processAsync();

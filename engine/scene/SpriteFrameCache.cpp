@@ -187,11 +187,18 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistFile
     return _loadedSheets.count(plistFile) > 0;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
+// A sheet counts as loaded only while all its frames are here; once any frame has gone, every
+// sheet may be missing some, and loading one again merely puts its frames back.
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
+{
+    if (_frames.erase(name))
+        _loadedSheets.clear();
+}
 
 void SpriteFrameCache::removeUnusedSpriteFrames()
 {
-    std::erase_if(_frames, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+    if (std::erase_if(_frames, [](const auto& entry) { return entry.second->getReferenceCount() == 1; }))
+        _loadedSheets.clear();
 }
 
 void SpriteFrameCache::removeSpriteFrames()

@@ -52,9 +52,13 @@ engine::Label* FontsLabelBackendEngine::createLabel(const FontsLabelRequest& req
     const engine::TextHAlignment h = toEngine(request.hAlignment);
     const engine::TextVAlignment v = toEngine(request.vAlignment);
     engine::Label* label =
-        request.isSystemFont()
-            ? engine::Label::createWithSystemFont(request.text, "", request.fontSize, dimensions, h, v)
-            : engine::Label::createWithTTF(request.text, request.fontFile, request.fontSize, dimensions, h, v);
+        request.isSystemFont() ? nullptr
+                               : engine::Label::createWithTTF(request.text, request.fontFile, request.fontSize,
+                                                              dimensions, h, v);
+    // A font file that is there but cannot be read draws in the system font, like a missing
+    // one, so the player still sees the text.
+    if (!label)
+        label = engine::Label::createWithSystemFont(request.text, "", request.fontSize, dimensions, h, v);
     if (!label)
         return nullptr;
     applyLook(label, request.look);

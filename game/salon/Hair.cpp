@@ -49,13 +49,20 @@ int listInt(const std::string& list, int index) { return std::atoi(listString(li
 
 bool hasHair(const engine::Color4B& c) { return c.r > 10 || c.g > 10 || c.b > 10; }
 
+// Written as "inside" so that a coordinate that is not a number counts as outside.
+bool isInsideOpenRange(float value, int size) { return value > 0.0f && value < float(size); }
+
+// The top-down row of node height y (y up) on a picture `height` rows high, for y inside the
+// picture. A y just above 0 rounds to height in float; it belongs to the bottom row.
+int imageRow(int height, float y) { return std::min(height - 1, int(float(height) - y)); }
+
 // Node point p (y up) on a top-down picture: outside, or a pixel dark enough to be empty.
 bool isImagePointTransparent(const engine::Image& image, const engine::Vec2& p)
 {
-    if (p.x <= 0.0f || p.x >= float(image.width) || p.y <= 0.0f || p.y >= float(image.height))
+    if (!isInsideOpenRange(p.x, image.width) || !isInsideOpenRange(p.y, image.height))
         return true;
     engine::Color4B colour;
-    TGGraphics::getImagePointColor(image, int(p.x), int(float(image.height) - p.y), colour);
+    TGGraphics::getImagePointColor(image, int(p.x), imageRow(image.height, p.y), colour);
     return !hasHair(colour);
 }
 
@@ -142,7 +149,7 @@ void Hair::initHairSpriteAndTexture()
     _hairSprite = TGSprite::create(path);
     if (!_hairSprite) {
         // A missing picture shows nothing rather than taking the model down.
-        engine::Log::warn("TGUtils", "%s: %s", "Hair: no picture", path.c_str());
+        engine::Log::debug("TGUtils", "%s: %s", "Hair: no picture", path.c_str());
         _hairSprite = TGSprite::create();
     }
     const engine::Size size = _hairSprite->getContentSize();
@@ -269,7 +276,7 @@ void Hair::refreshHairTexture(int tag, const std::string& programKey, const std:
     TGSprite* source = initHairSprite(tag, path, programKey, shaderFile, texture);
     if (!source) {
         // Nothing to show for this file: the part keeps the picture it has.
-        engine::Log::warn("TGUtils", "%s: %s", "Hair: no picture", path.c_str());
+        engine::Log::debug("TGUtils", "%s: %s", "Hair: no picture", path.c_str());
         return;
     }
     const int width = int(getContentSize().width), height = int(getContentSize().height);
@@ -534,9 +541,9 @@ bool Hair::checkPointYIncludeTrue(float y, bool convert) const
     if (convert)
         y = _hairSprite->convertToNodeSpace(engine::Vec2(0.0f, y)).y;
     const int height = _checkImage.height;
-    if (y <= 0.0f || y >= float(height))
+    if (!isInsideOpenRange(y, height))
         return false;
-    const int row = int(float(height) - y);
+    const int row = imageRow(height, y);
     const float width = _hairSprite->getContentSize().width;
     for (int i = 1; i <= 10; ++i) {
         const int x = int(width / 11.0f * float(i));

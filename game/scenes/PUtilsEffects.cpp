@@ -1,6 +1,7 @@
 // PUtils: node effects, collision and geometry tests, and placement helpers.
 #include "game/scenes/PUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -403,7 +404,8 @@ bool PUtils::getPointImageIsTransparent(const engine::Image& image, const Vec2& 
     if (!inside)
         return true;
     const int x = int(p.x);
-    const int row = int(float(image.height) - p.y);
+    // A y just above 0 rounds to the full height in float: that is still the bottom row.
+    const int row = std::min(image.height - 1, int(float(image.height) - p.y));
     const uint32_t colour = TGGraphics::getImagePointColor(image, x, row);
     const int red = int(colour & 0xff);
     const int green = int((colour >> 8) & 0xff);

@@ -30,13 +30,15 @@ float clampKeepingSign(float value, float low, float high)
     return value < 0.0f ? -magnitude : magnitude;
 }
 
-// The full-circle angle (degrees) of a vector, from the first quadrant's angle.
+// The full-circle angle (degrees, [0, 360)) of a vector, from the first quadrant's angle. A
+// vector straight left is 180 and one straight down 270, so fingers passing those lines
+// turn the node smoothly instead of flipping it half a turn for a step.
 double fullCircleDegrees(double dx, double dy)
 {
     const double a = std::atan(std::fabs(dy) / std::fabs(dx)) * 180.0 / M_PI;
-    if (dy > 0 && dx < 0)
+    if (dy >= 0 && dx < 0)
         return 180.0 - a;
-    if (dy < 0 && dx < 0)
+    if (dy < 0 && dx <= 0)
         return a + 180.0;
     if (dy < 0 && dx > 0)
         return 360.0 - a;
@@ -149,17 +151,21 @@ void TGBase::setTouchSwallowsTouches(bool swallow)
         _singleListener->setSwallowTouches(swallow);
 }
 
+// Recursive reaches every toolkit node below, also those under plain engine nodes.
 void TGBase::setAutoRegisterTouchEventListener(bool autoRegister, bool recursive)
 {
     _autoRegister = autoRegister;
     if (!recursive)
         return;
-    Node* node = nodeInstance();
-    if (!node)
-        return;
-    for (Node* child : node->getChildren())
-        if (TGBase* base = convertToTGBase(child))
-            base->setAutoRegisterTouchEventListener(autoRegister, true);
+    const std::function<void(Node*)> reach = [&](Node* parent) {
+        for (Node* child : parent->getChildren()) {
+            if (TGBase* base = convertToTGBase(child))
+                base->_autoRegister = autoRegister;
+            reach(child);
+        }
+    };
+    if (Node* node = nodeInstance())
+        reach(node);
 }
 
 void TGBase::setCustomizeTouchRect(const engine::Rect& rect, bool inNodeSpace)
@@ -447,7 +453,7 @@ bool TGBase::touchBegan(Touch* touch, engine::Event*)
     _touch.inProgress = true;
     _touch.twoFingers = false;
     _touch.startPosition = node->getPosition();
-    _touch.startParent = node->getParent() ? node->getParent()->convertTouchToNodeSpace(touch) : _touch.previousParent;
+    _touch.startParent = touchInParent(touch);
     _touch.previousParent = _touch.startParent;
     _touch.startWorld = touch->getLocation();
     _touch.previousWorld = _touch.startWorld;
@@ -656,7 +662,9 @@ void TGBase::pinch(const Vec2& second)
 
 void TGBase::touchesMoved(const std::vector<Touch*>& touches, engine::Event*)
 {
-    if (!_touch.twoFingers || _touch.endedByCode || !nodeInstance())
+    // The pinch needs the first finger still down: its lift is usually swallowed by the
+    // one-by-one listener, so the all-at-once listener never sees it end.
+    if (!_touch.twoFingers || !_touch.inProgress || _touch.endedByCode || !nodeInstance())
         return;
     for (const Touch* touch : touches)
         if (touch->getId() == _touch.secondId)

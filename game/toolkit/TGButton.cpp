@@ -13,6 +13,9 @@ TGButton::NormalAniType TGButton::s_defaultNormalAniType = TGButton::NormalAniNo
 
 namespace {
 
+// The six 0.1 s steps of the bounce back when the finger leaves a press button.
+constexpr float kDragOutBounceSeconds = 0.6f;
+
 engine::Action* tagged(engine::Action* action, int tag)
 {
     action->setTag(tag);
@@ -290,9 +293,15 @@ void TGButton::doEventClick(TGTouchEvent* event)
     TGSpriteImageView::doEventClick(event);
 }
 
+// A finger that left the button has already bounced it back; the idle animation, stopped
+// when the finger landed, comes back once that bounce is over.
 void TGButton::doEventTouchEnded(TGTouchEvent* event)
 {
-    if (_clickAniType == ClickAniPress && _pressSquashed) {
+    if (_clickAniType == ClickAniPress && !_pressSquashed) {
+        runAction(tagged(engine::Sequence::create(engine::DelayTime::create(kDragOutBounceSeconds),
+                                                  engine::CallFunc::create([this] { playNormalAni(); })),
+                         kTagReleaseBounce));
+    } else if (_clickAniType == ClickAniPress) {
         _pressSquashed = false;
         stopAllActionsByTag(kTagPressSquash);
         stopAllActionsByTag(kTagReleaseBounce);

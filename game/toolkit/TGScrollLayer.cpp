@@ -706,7 +706,9 @@ void TGScrollLayer::showLast(bool async, bool animated)
 
 void TGScrollLayer::loadFirstPageOnce(bool async, bool animated)
 {
-    if (!_firstPageLoaded)
+    // A strip still waiting for its items (a layout fills it after it is placed) keeps its
+    // place; its first page is shown once it has items.
+    if (!_firstPageLoaded && !_items.empty())
         showPage(int(_currentPage), async, animated);
 }
 

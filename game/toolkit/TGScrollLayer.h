@@ -91,8 +91,8 @@ public:
     void showNextPage();
     void showPrevPage();
     void showLast(bool async = true, bool animated = true);
-    // Shows the current page unless a page was shown already (the layer does this as it
-    // enters the stage).
+    // Shows the current page unless a page was shown already or there are no items (the layer
+    // does this as it enters the stage).
     void loadFirstPageOnce(bool async, bool animated);
     void showPageAndHideOther(int page);
     bool isFirstPageLoaded() const { return _firstPageLoaded; }

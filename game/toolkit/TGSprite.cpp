@@ -163,8 +163,14 @@ void TGSprite::loadSpriteTexture(bool async)
         look.applyTo(this);
     } else if (async) {
         retain();
+        // A picture asked for after this one (a pressed look let go, say) wins over this one
+        // when this one lands late.
+        const std::string file = _spriteFileName;
         engine::TextureCache::getInstance().addImageAsync(
-            _spriteFileName, [this](engine::Texture* texture) { asyncLoadCallback(texture, true); },
+            file,
+            [this, file](engine::Texture* texture) {
+                asyncLoadCallback(file == _spriteFileName ? texture : nullptr, true);
+            },
             [this](const std::string&) { asyncLoadFailCallback(); });
     } else {
         asyncLoadCallback(engine::TextureCache::getInstance().addImage(_spriteFileName), false);
@@ -255,10 +261,12 @@ engine::Rect TGSprite::getContentRectInWorld() const { return getNodeToWorldTran
 
 // ---- cloning -----------------------------------------------------------------------------
 
+// The clone shows the part of the texture this sprite shows: a frame of a sheet stays that
+// frame rather than the whole sheet.
 void TGSprite::copyInto(TGSprite* copy, bool copyHandlers, bool clonePlainChildren)
 {
     if (getTexture())
-        copy->initWithTexture(getTexture());
+        copy->initWithTexture(getTexture(), getTextureRect(), isTextureRectRotated());
     copy->_spriteFileName = _spriteFileName;
     copy->_isSpriteFrame = _isSpriteFrame;
     copy->_spriteLoaded = _spriteLoaded;

@@ -103,25 +103,31 @@ void TGSpriteImageView::loadLazySpriteTexture()
     _spriteLoaded = false;
 }
 
-void TGSpriteImageView::loadSpriteTexture(bool async)
+// Image views always load at once.
+void TGSpriteImageView::loadSpriteTexture(bool)
 {
     if (_spriteLoaded || _spriteFileName.empty())
         return;
-    initScale9Sprite();
-    loadIntoScale9(_spriteFileName, true);
-    loadTextureAfter(_spriteFileName);
+    showFile(_spriteFileName, true);
 }
 
-void TGSpriteImageView::loadSpriteTexture(const std::string& file, bool async, bool premultiplied)
+void TGSpriteImageView::loadSpriteTexture(const std::string& file, bool, bool premultiplied)
 {
     _spriteFileName = file;
     _spriteLoaded = false;
-    if (premultiplied) {
-        loadSpriteTexture(async);
+    if (!file.empty())
+        showFile(file, premultiplied);
+}
+
+// A picture that cannot be loaded (a missing pressed or disabled picture, say) leaves the
+// one shown now in place, as a toolkit sprite does.
+void TGSpriteImageView::showFile(const std::string& file, bool premultiplied)
+{
+    _spriteLoaded = true;
+    if (!engine::TextureCache::getInstance().addImage(file, premultiplied))
         return;
-    }
     initScale9Sprite();
-    loadIntoScale9(file, false);
+    loadIntoScale9(file, premultiplied);
     loadTextureAfter(file);
 }
 

@@ -50,6 +50,8 @@ protected:
     void initScale9Sprite();
     // Puts the picture into the nine-slice sprite; false when it cannot be loaded.
     bool loadIntoScale9(const std::string& file, bool premultiplied);
+    // Shows the file in a fresh nine-slice sprite, marked loaded.
+    void showFile(const std::string& file, bool premultiplied);
     void copyImageViewInto(TGSpriteImageView* copy, bool copyHandlers, bool clonePlainChildren);
 
     engine::NineSliceSprite* _scale9 = nullptr; // a child of the protected node

@@ -2,8 +2,9 @@
 // boxes (with word wrap), and a line of a bitmap font. The bitmap font is baked here from the
 // bundled TrueType font into a .fnt file and a page picture in the writable folder, so the
 // scene needs nothing but "fonts/" from the asset tree. The system-font line ends in a character
-// the font lacks, which shows as the font's box. "counter" changes its text every
-// second: it is painted again once a second, every other frame costs one quad.
+// the bundled font lacks, drawn from the fallback font (the font's box when that is missing).
+// "counter" changes its text every second: it is painted again once a second, every other
+// frame costs one quad.
 
 #include <algorithm>
 #include <cstdio>

@@ -200,6 +200,30 @@ TEST_F(EventDispatcherTest, ListenersRemovedOrAddedDuringADispatchTakeEffectSafe
     EXPECT_EQ(log, (Log{"top:began", "late:began", "late:ended"}));
 }
 
+TEST_F(EventDispatcherTest, AListenerRemovedAndAddedAgainInOneDispatchHearsEachEventOnce)
+{
+    // A node moved to another parent by its own callback leaves and enters the stage within one
+    // dispatch: its listener goes away and comes back before the dispatch is over.
+    Node* node = Node::create();
+    scene->addChild(node);
+    RefPtr<EventListenerTouchOneByOne> listener(listenerFor("node", true, false));
+    dispatcher().addEventListenerWithSceneGraphPriority(listener.get(), node);
+    auto* mover = EventListenerCustom::create("move", [&](EventCustom*) {
+        dispatcher().removeEventListener(listener.get());
+        dispatcher().addEventListenerWithSceneGraphPriority(listener.get(), node);
+    });
+    dispatcher().addEventListenerWithFixedPriority(mover, 1);
+    dispatcher().dispatchCustomEvent("move", nullptr);
+    EXPECT_TRUE(listener->isRegistered());
+    EXPECT_EQ(dispatcher().getListenerCount(), 2u);
+
+    tap(1);
+    EXPECT_EQ(log, (Log{"node:began", "node:ended"}));
+    dispatcher().removeEventListener(listener.get());
+    EXPECT_FALSE(listener->isRegistered());
+    EXPECT_EQ(dispatcher().getListenerCount(), 1u);
+}
+
 TEST_F(EventDispatcherTest, ANodeDestroyedByItsOwnCallbackDoesNotBreakTheDispatch)
 {
     Node* doomed = Node::create();

@@ -1,8 +1,12 @@
-// Particle systems from small particle files written by the tests, driven by the director's
-// scheduler one 1/60 s frame at a time on a virtual clock.
+// Particle systems from small particle files written by the tests (and the generated asset
+// tree's own files), driven by the director's scheduler one 1/60 s frame at a time on a
+// virtual clock.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -20,6 +25,7 @@
 using namespace engine;
 using mediatest::MediaTest;
 using mediatest::near;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -262,17 +268,23 @@ TEST_F(ParticleTest, AllParticlesDrawAsOneBatchInTheirColour)
 
 TEST_F(ParticleTest, PositionTypeDecidesWhetherLiveParticlesFollowTheEmitter)
 {
-    struct Case { ParticlePositionType type; bool followsEmitter; bool followsParent; };
+    // A scaled emitter (as the particle utilities place them) must not change where the
+    // particles it left behind stay.
+    struct Case { ParticlePositionType type; float scale; bool followsEmitter; bool followsParent; };
     const Case cases[] = {
-        {ParticlePositionType::Free, false, false},
-        {ParticlePositionType::Relative, false, true},
-        {ParticlePositionType::Grouped, true, true},
+        {ParticlePositionType::Free, 1.0f, false, false},
+        {ParticlePositionType::Relative, 1.0f, false, true},
+        {ParticlePositionType::Grouped, 1.0f, true, true},
+        {ParticlePositionType::Free, 2.0f, false, false},
+        {ParticlePositionType::Relative, 2.0f, false, true},
+        {ParticlePositionType::Grouped, 2.0f, true, true},
     };
     for (const Case& c : cases) {
         Node* holder = Node::create();
         scene->addChild(holder);
         ParticleSystem* system = load("follow.plist", stillRed());
         system->setPositionType(c.type);
+        system->setScale(c.scale);
         system->setPosition(60, 80);
         holder->addChild(system);
         runFrames(20);
@@ -285,8 +297,8 @@ TEST_F(ParticleTest, PositionTypeDecidesWhetherLiveParticlesFollowTheEmitter)
         root->removeChild(scene, false);
         const Rect ink = inkBounds(Color4B(255, 0, 0, 255), 30);
         const Vec2 expected(60 + (c.followsParent ? 100 : 0), 80 + (c.followsEmitter ? 40 : 0));
-        EXPECT_NEAR(ink.getMidX(), expected.x, 1.5f) << int(c.type);
-        EXPECT_NEAR(ink.getMidY(), expected.y, 1.5f) << int(c.type);
+        EXPECT_NEAR(ink.getMidX(), expected.x, 1.5f) << int(c.type) << " at scale " << c.scale;
+        EXPECT_NEAR(ink.getMidY(), expected.y, 1.5f) << int(c.type) << " at scale " << c.scale;
         scene->removeChild(holder);
     }
 }
@@ -367,4 +379,68 @@ TEST_F(ParticleTest, TextureIsFoundBesideTheFileFirst)
     ParticleSystem* searched = load("searched.plist", keys);
     ASSERT_TRUE(searched && searched->getTexture());
     EXPECT_NE(searched->getTexture(), beside->getTexture());
+}
+
+// ---- the game's own particle files -----------------------------------------------------------
+
+// Every particle file of the generated asset tree loads cleanly with its own premultiplied
+// texture, draws something where it is played, and ends by itself exactly when it is a burst.
+TEST_F(ParticleTest, EveryGeneratedParticleFileLoadsDrawsAndEndsAsItShould)
+{
+    const char* assets = std::getenv("FROSTLOCKS_ASSETS");
+    ASSERT_TRUE(assets) << "FROSTLOCKS_ASSETS names the generated asset tree";
+    const fs::path source = fs::path(assets) / "particles";
+    ASSERT_TRUE(fs::is_directory(source)) << "is the asset tree built?";
+    const fs::path copy = mediatest::scratch() / "generated" / "particles";
+    fs::create_directories(copy);
+    fs::copy(source, copy, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    Files::getInstance().purgeCachedEntries();
+
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(copy)) {
+        if (entry.path().extension() != ".plist")
+            continue;
+        ++files;
+        const std::string name = "generated/particles/" + entry.path().filename().string();
+        WarningCatcher catcher;
+        ParticleSystem* system = ParticleSystem::create(name);
+        ASSERT_TRUE(system) << name;
+        EXPECT_TRUE(catcher.warnings.empty()) << name << ": " << (catcher.warnings.empty() ? "" : catcher.warnings[0]);
+        const ParticleConfig& config = system->getConfig();
+        ASSERT_TRUE(system->getTexture()) << name << " names a texture that is not beside it";
+        EXPECT_NE(system->getTexture()->getPath().find(config.textureFileName), std::string::npos) << name;
+        EXPECT_TRUE(system->getTexture()->hasPremultipliedAlpha()) << name;
+        EXPECT_TRUE(config.blend.src == 0x0302 || config.blend.src == 0x0001) << name;
+        EXPECT_TRUE(config.blend.dst == 0x0303 || config.blend.dst == 0x0001) << name;
+        EXPECT_GT(config.maxParticles, 0) << name;
+        EXPECT_GT(config.life, 0.0f) << name;
+
+        // A burst is looked at once it has emitted (0.2 s), an endless effect after 2 s and
+        // shrunk so that its whole area fits the screen.
+        const bool burst = config.duration >= 0.0f;
+        Node* holder = Node::create();
+        holder->setPosition(128, 80);
+        holder->setScale(burst ? 1.0f : 0.3f);
+        scene->addChild(holder);
+        system->setAutoRemoveOnFinish(true);
+        RefPtr<ParticleSystem> watch(system);
+        holder->addChild(system);
+        runFrames(burst ? 12 : 120);
+        EXPECT_GT(watch->getParticleCount(), 0) << name;
+        root->addChild(scene);
+        drawRoot();
+        root->removeChild(scene, false);
+        EXPECT_GT(inkBounds(Color4B(255, 255, 255, 255), 250).size.width, 0) << name << " draws nothing";
+
+        const float lastDeath = config.duration + config.life + std::fabs(config.lifeVariance);
+        runFrames(int(std::ceil((burst ? lastDeath : 8.0f) * 60.0f)) + 2);
+        if (burst) {
+            EXPECT_EQ(watch->getParent(), nullptr) << name << " should have ended and removed itself";
+        } else {
+            EXPECT_EQ(watch->getParent(), holder) << name << " is endless";
+            EXPECT_GT(watch->getParticleCount(), 0) << name;
+        }
+        scene->removeChild(holder);
+    }
+    EXPECT_GT(files, 0);
 }

@@ -88,6 +88,17 @@ TEST_F(SettingsFile, ACrashBetweenWriteAndRenameLeavesTheOldValues)
     EXPECT_TRUE(s.getQuarantinedPath().empty());
 }
 
+TEST_F(SettingsFile, AStoreThatCannotBeReadIsNeverWrittenOver)
+{
+    fs::create_directories(path); // something is there, but reading it fails
+    Settings s(path);
+    EXPECT_TRUE(s.entries().empty());
+    s.setIntegerForKey("gamelevel1", 3);
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
 TEST_F(SettingsFile, FlushWritesOnlyWhenSomethingChanged)
 {
     Settings s(path);

@@ -1,10 +1,12 @@
 // The renderer draws world-space quads where design space says, blends, clips, orders by
 // global z and batches by texture, program and blend.
 
+#include <memory>
 #include <vector>
 
 #include "RenderFixture.h"
 #include "engine/base/Ref.h"
+#include "engine/render/FrameBuffer.h"
 #include "engine/render/Program.h"
 #include "engine/render/Texture.h"
 
@@ -191,6 +193,30 @@ TEST_F(RendererDraw, CustomCommandRunsAtItsPlaceBetweenTwoQuadsOfOneProgram)
     EXPECT_TRUE(colorNear(pixelAtDesign(screen, 10, 10), kRed));
     EXPECT_TRUE(colorNear(pixelAtDesign(screen, 50, 10), kGreen));
     EXPECT_EQ(renderer.getStats().drawCalls, 2);
+}
+
+TEST_F(RendererDraw, ACustomCommandThatDrawsIntoATargetLeavesTheScreenRunIntact)
+{
+    // Effect code may render into a target while the screen's commands are running; the screen
+    // keeps its own projection, scissor box and the rest of its commands.
+    std::unique_ptr<FrameBuffer> target = FrameBuffer::create(8, 4);
+    ASSERT_TRUE(target);
+    Renderer& renderer = Renderer::getInstance();
+    renderer.pushScissor(0, Rect(0, 0, 48, 48));
+    addRect(Rect(0, 0, 16, 48), kRed);
+    renderer.addCustom(0, [&] {
+        target->begin();
+        for (int i = 0; i < 6; ++i)
+            addRect(Rect(0, 0, 8, 4), kGreen);
+        target->end();
+    });
+    addRect(Rect(16, 0, 48, 48), kGreen);
+    renderer.popScissor(0);
+    const Image screen = renderScreen();
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 8, 40), kRed));
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 40, 40), kGreen)); // drawn with the screen's projection
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 56, 10), kBlack)); // still clipped by the screen's box
+    EXPECT_TRUE(colorNear(target->readPixels().at(4, 2), kGreen));
 }
 
 TEST_F(RendererDraw, TrianglesDrawAndBadIndicesAreRefused)

@@ -176,3 +176,19 @@ TEST_F(DirectorTest, PauseStopsTimeAndStopAnimationStopsTheLoop)
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(director.getTotalFrames() - start, 5u); // paused frames are still frames; stopped ones not
 }
+
+TEST_F(DirectorTest, AClockThatGoesBackGivesAStillFrameNotANegativeOne)
+{
+    // The window host takes frame times from the wall clock, which may be set back.
+    Director& director = Director::getInstance();
+    Scene* scene = ProbeScene::create("s", &log);
+    director.runWithScene(scene);
+    std::vector<float> seen;
+    scene->schedule([&](float dt) { seen.push_back(dt); }, 0.0f, "tick");
+    director.mainLoop(-2.0f);
+    director.mainLoop(kFrame);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], 0.0f);
+    EXPECT_FLOAT_EQ(seen[1], kFrame);
+    EXPECT_EQ(director.getDeltaTime(), kFrame);
+}

@@ -221,6 +221,8 @@ TEST_F(DrawTest, SpritesLoadFromFilesAndSheetsAndFailCleanly)
     AutoreleasePool::getInstance().clear();
     cache.removeUnusedSpriteFrames();
     EXPECT_FALSE(cache.hasSpriteFrame("left.png"));
+    // A purged sheet no longer reports as loaded, so a caller that checks first loads it again.
+    EXPECT_FALSE(cache.isSpriteFramesWithFileLoaded(folder + "sheet.plist"));
     std::filesystem::remove_all(folder);
 }
 

@@ -123,3 +123,26 @@ TEST_F(EngineLabels, ResettingAStyleReappliesItsLook)
     EXPECT_FALSE(label->getTextStyle().shadowEnabled);
     EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 255, 255, 255));
 }
+
+TEST_F(EngineLabels, AFontFileThatCannotBeReadFallsBackToTheSystemFontWithTheStylesLook)
+{
+    FontsLabelRequest request;
+    request.text = "WIN";
+    request.fontFile = stage.write("fonts/Broken.ttf", "this is not a font");
+    request.fontSize = 40.0f;
+    request.hAlignment = TextHAlignment::Right;
+    request.look.outlineEnabled = true;
+    request.look.outlineColor = engine::Color3B(200, 40, 60);
+    request.look.outlineSize = 3;
+    request.look.textColor = engine::Color4B(255, 215, 80, 255);
+    FontsLabelBackendEngine backend;
+    engine::Label* label = backend.createLabel(request);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getFontKind(), engine::Label::FontKind::System);
+    EXPECT_FLOAT_EQ(label->getSystemFontSize(), 40.0f);
+    EXPECT_EQ(label->getString(), "WIN");
+    EXPECT_EQ(label->getHorizontalAlignment(), engine::TextHAlignment::Right);
+    EXPECT_TRUE(label->getTextStyle().outlineEnabled);
+    EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 215, 80, 255));
+    EXPECT_FLOAT_EQ(label->getScaleX(), 0.5f);
+}

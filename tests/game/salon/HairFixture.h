@@ -5,8 +5,9 @@
 // Every picture is 44 x 40. A part of length L holds hair in the rows 0 .. 8L+3 (top down),
 // columns 4 .. 39 (style 1) or 4 .. 29 (other styles), in the neutral tone; the top-left 4 x 4
 // corner is transparent and a 4 x 4 block at columns 20..23, rows 1..4 is opaque but nearly
-// black. Ready-coloured copies for Dyeing001 ("/hair_brown/") use a brown tone. The colour
-// patterns 001 and 002 are red on the left half and blue on the right.
+// black (style 8 of the middle part holds hair down to the bottom edge instead). Ready-coloured
+// copies for Dyeing001 ("/hair_brown/") use a brown tone. The colour patterns 001 and 002 are
+// red on the left half and blue on the right.
 
 #include <filesystem>
 #include <string>
@@ -51,6 +52,16 @@ inline engine::Image edgeOnlyPicture()
     return image;
 }
 
+// Hair in every row down to the bottom edge, in the sampled columns too.
+inline engine::Image fullHeightPicture()
+{
+    engine::Image image(kPictureWidth, kPictureHeight, engine::Color4B(0, 0, 0, 0));
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 4; x < 40; ++x)
+            image.set(x, y, kNeutral);
+    return image;
+}
+
 inline engine::Image patternPicture()
 {
     engine::Image image(kPictureWidth, kPictureHeight, engine::Color4B(0, 0, 0, 0));
@@ -83,6 +94,7 @@ public:
             write("hair/magicBun/hair_bun_" + std::to_string(style) + ".png", hairPicture(style, 2, kNeutral));
         }
         write("hair/hairMid/hair_mid9_4.png", edgeOnlyPicture());
+        write("hair/hairMid/hair_mid8_4.png", fullHeightPicture());
         write("hair/sampling/001.png", patternPicture());
         write("hair/sampling/002.png", patternPicture());
     }

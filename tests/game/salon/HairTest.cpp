@@ -3,6 +3,8 @@
 // line, the selection tint and the comparison points.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/actions/Action.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -256,6 +258,31 @@ TEST_F(HairPart, HitTestsFollowACut)
     EXPECT_FALSE(hair->checkPointYIncludeTrue(oldTip.y, true));
     EXPECT_TRUE(hair->isTouchIn(kept));
     EXPECT_TRUE(hair->checkPointYIncludeTrue(kept.y, true));
+}
+
+TEST_F(HairPart, PointsAtTheBottomEdgeReadTheBottomRowAndNotANumberIsOutside)
+{
+    // Anchored at its top, 40 high: the bottom edge lies on world y = 0, so world and node y
+    // agree there. A y just above 0 reads the bottom row (in float, height - y rounds to height).
+    Hair* hair = make("hairMid_left", HairMid, false, Vec2(100, kPictureHeight), 8);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float justAbove = 1e-6f;
+    ASSERT_EQ(float(kPictureHeight) - justAbove, float(kPictureHeight));
+    struct Case {
+        const char* what;
+        float y;
+        bool hair;
+    };
+    const Case cases[] = {
+        {"just above the bottom edge", justAbove, true},
+        {"not a number", nan, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hair->checkPointYIncludeTrue(c.y, false), c.hair) << c.what;
+        EXPECT_EQ(hair->checkPointYIncludeTrue(c.y, true), c.hair) << c.what << " (world)";
+        EXPECT_EQ(hair->isTouchIn(Vec2(100 - kPictureWidth + 10.5f, c.y)), c.hair) << c.what;
+    }
+    EXPECT_FALSE(hair->isTouchIn(Vec2(nan, 20.0f)));
 }
 
 // ---- the tip line --------------------------------------------------------------------------

@@ -415,6 +415,7 @@ TEST(PictureTests, TransparencyReadsRowsFromTheTopAndIgnoresAlpha)
     engine::Image image(4, 4, engine::Color4B(255, 255, 255, 255));
     image.set(2, 1, engine::Color4B(10, 10, 10, 255));
     image.set(1, 2, engine::Color4B(11, 0, 0, 0));
+    image.set(3, 3, engine::Color4B(0, 0, 0, 255));
     struct Case {
         Vec2 p;
         bool transparent;
@@ -431,6 +432,8 @@ TEST(PictureTests, TransparencyReadsRowsFromTheTopAndIgnoresAlpha)
         {{-3.0f, 9.0f}, true},
         {{std::nanf(""), 2.0f}, true}, // a point through a scale-0 node: never read
         {{2.0f, std::nanf("")}, true},
+        {{3.5f, 1e-7f}, true},  // just above the bottom edge: the bottom row, never past it
+        {{1.5f, 1e-7f}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.p.x) + "," + std::to_string(c.p.y));

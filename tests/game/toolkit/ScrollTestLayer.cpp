@@ -442,6 +442,8 @@ TEST_F(ScrollLayerTest, TheStripsOfALayoutAreItsChildren)
     TGHScrollLayer* layer = TGHScrollLayer::create();
     layer->setContentSize({300, 100});
     layer->setPosition(20, 100);
+    scene->addChild(layer); // on the stage before it has items: it stays where it was put
+    EXPECT_EQ(layer->getPosition(), Vec2(20, 100));
     const float lefts[] = {210, 10, 110};
     for (float left : lefts) {
         TGSprite* child = TGSprite::create();
@@ -555,4 +557,33 @@ TEST_F(ScrollLayerTest, ABackgroundStaysBehindTheItemsAndIsReplaced)
     layer->setPositionX(-120);
     frames(1);
     EXPECT_EQ(still->getPosition(), Vec2(kHWindow.getMidX() + 120, kHWindow.getMidY()));
+}
+
+TEST_F(ScrollLayerTest, AVerticalLayoutStripRunsFromItsTopDownwards)
+{
+    TGVScrollLayer* layer = TGVScrollLayer::create();
+    layer->setContentSize({100, 300});
+    layer->setPosition(0, 100);
+    // Bottoms at 200, 60 and -140 (below the window): sorted top first.
+    const float bottoms[] = {60, -140, 200};
+    for (float bottom : bottoms) {
+        TGSprite* child = TGSprite::create();
+        child->setContentSize({80, 80});
+        child->setAnchorPoint({0, 0});
+        child->setPosition(10, bottom);
+        layer->addChild(child);
+    }
+    ASSERT_TRUE(layer->initWithSubNodes(false));
+    EXPECT_FALSE(layer->isClipAreaEnabled());
+    ASSERT_EQ(layer->getItemCount(), 3);
+    EXPECT_FLOAT_EQ(layer->getItem(0)->getContentNode()->getPositionY(), 200);
+    // From the top (300) to halfway between 200 and 140; then to halfway between 60 and -60;
+    // the last one ends at its own bottom.
+    EXPECT_FLOAT_EQ(layer->getItem(0)->getHeight(), 300 - 170);
+    EXPECT_FLOAT_EQ(layer->getItem(1)->getHeight(), 170 - 0);
+    EXPECT_FLOAT_EQ(layer->getItem(2)->getHeight(), 0 - -140);
+    EXPECT_FLOAT_EQ(layer->getItem(2)->getWidth(), 100);
+    EXPECT_FLOAT_EQ(layer->getContentHeight(), 300 + 140);
+    EXPECT_FLOAT_EQ(layer->getMaxPosition(), 100 + 140);
+    EXPECT_FLOAT_EQ(layer->getPageCount(), 2); // 1.47 windows
 }

@@ -357,6 +357,52 @@ TEST_F(TGBaseTouchTest, TwistRotatesAgainstTheFingersAngleAndAPinchIsNeverAClick
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(TGBaseTouchTest, ATwistAcrossTheLeftOrDownLineTurnsByTheSmallStep)
+{
+    // The second finger steps from just off the line onto it (first finger fixed); the node
+    // turns by that small step, not by half a turn.
+    struct Case {
+        const char* line;
+        Vec2 off, on; // second finger relative to the first
+        float expectedRotation;
+    };
+    const float step = std::atan(0.1f) * 180.0f / float(M_PI); // 5.71 degrees
+    const Case cases[] = {
+        {"left", {-100, 10}, {-100, 0}, 360.0f - step}, // 174.3 -> 180: anticlockwise
+        {"down", {10, -100}, {0, -100}, step},          // 275.7 -> 270: clockwise
+    };
+    for (const Case& c : cases) {
+        TGSprite* node = box({384, 600}, {700, 700});
+        node->setRotateAble(true);
+        const Vec2 first(384, 600);
+        down(1, first);
+        dispatcher().dispatchTouchesBegan({{2, first + c.off}});
+        dispatcher().dispatchTouchesMoved({{2, first + c.off}}); // distance only
+        dispatcher().dispatchTouchesMoved({{2, first + c.off + Vec2(0.001f, 0.001f)}}); // first angle
+        dispatcher().dispatchTouchesMoved({{2, first + c.on}});
+        dispatcher().dispatchTouchesEnded({{2, first + c.on}});
+        up(1, first);
+        EXPECT_NEAR(node->getRotation(), c.expectedRotation, 0.05f) << c.line;
+        node->removeFromParent();
+    }
+}
+
+TEST_F(TGBaseTouchTest, LiftingTheFirstFingerEndsThePinch)
+{
+    TGSprite* node = box({384, 600}, {760, 400});
+    node->setZoomAble(true);
+    node->setRotateAble(true);
+    down(1, {100, 600});
+    dispatcher().dispatchTouchesBegan({{2, {300, 600}}});
+    dispatcher().dispatchTouchesMoved({{2, {300, 600}}});
+    up(1, {100, 600}); // the node's one-by-one listener swallows this lift
+    dispatcher().dispatchTouchesMoved({{2, {600, 600}}});
+    dispatcher().dispatchTouchesMoved({{2, {600, 800}}});
+    dispatcher().dispatchTouchesEnded({{2, {600, 800}}});
+    EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 0.0f);
+}
+
 TEST_F(TGBaseTouchTest, AnchorAtFingersMovesTheAnchorWithoutMovingTheNode)
 {
     TGSprite* node = box({300, 300}, {200, 100});
@@ -412,6 +458,23 @@ TEST_F(TGBaseTouchTest, EndThisTouchEndsAtTheNextFrameAndIgnoresTheRealLift)
     up(1, {280, 200});
     EXPECT_EQ(count("n:ended"), 1);
     EXPECT_EQ(node->getPositionX(), 240.0f);
+}
+
+TEST_F(TGBaseTouchTest, AutoRegisterOffReachesToolkitNodesUnderPlainNodesToo)
+{
+    TGLayer* layer = TGLayer::create();
+    engine::Node* plain = engine::Node::create();
+    layer->addChild(plain);
+    TGSprite* direct = box({100, 200}, {100, 100}, layer);
+    TGSprite* nested = box({300, 200}, {100, 100}, plain);
+    logEverything(direct, "direct");
+    logEverything(nested, "nested");
+    layer->setAutoRegisterTouchEventListener(false, true);
+    scene->addChild(layer);
+    tap({100, 200});
+    tap({300, 200});
+    EXPECT_TRUE(log.empty()) << "no listener was added on entering";
+    EXPECT_FALSE(nested->isAutoRegisterTouchEventListener());
 }
 
 TEST_F(TGBaseTouchTest, ASystemCancelReportsTheCancelAndStillEndsTheTouch)

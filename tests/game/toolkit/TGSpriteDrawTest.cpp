@@ -181,6 +181,19 @@ TEST_F(TGSpriteDrawTest, ABackgroundLoadHoldsTheSpriteUntilItsCallbackAndAFailur
     EXPECT_EQ(missing->getReferenceCount(), references);
 }
 
+TEST_F(TGSpriteDrawTest, ABackgroundLoadThatLandsAfterALaterPictureIsNotShown)
+{
+    engine::RefPtr<TGSprite> sprite(TGSprite::create("test/red.png"));
+    engine::AutoreleasePool::getInstance().clear();
+    const uint32_t references = sprite->getReferenceCount();
+    sprite->loadSpriteTexture("test/red_sel.png", true, true); // pressed, in the background
+    sprite->loadSpriteTexture("test/red.png", false, true);    // let go at once
+    engine::TextureCache::getInstance().waitForAsync();
+    EXPECT_EQ(sprite->getSpriteFileName(), "test/red.png");
+    EXPECT_EQ(sprite->getTexture(), texture("test/red.png"));
+    EXPECT_EQ(sprite->getReferenceCount(), references);
+}
+
 TEST_F(TGSpriteDrawTest, SuffixLooksSwapThePictureAndNeverStackTheSuffix)
 {
     TGSprite* nameless = TGSprite::create();
@@ -243,6 +256,19 @@ TEST_F(TGSpriteDrawTest, AnImageViewThatKeepsItsSizeStretchesLaterPicturesToTheF
     TGButton* button = TGButton::create("test/red.png");
     button->loadSpriteTexture("test/blue.png", false, true);
     EXPECT_EQ(button->getContentSize(), engine::Size(20, 10)) << "buttons keep their size";
+}
+
+TEST_F(TGSpriteDrawTest, AnImageViewWhoseNextPictureIsMissingKeepsShowingItsPicture)
+{
+    TGSpriteImageView* view = TGSpriteImageView::create("test/red.png");
+    ASSERT_NE(view, nullptr);
+    view->setDisabledSpriteSuffix("_missing");
+    view->setEnabled(false);
+    EXPECT_EQ(view->getScale9Sprite()->getTexture(), texture("test/red.png"));
+    EXPECT_EQ(view->getContentSize(), engine::Size(20, 10));
+    view->setEnabled(true);
+    EXPECT_EQ(view->getScale9Sprite()->getTexture(), texture("test/red.png"));
+    EXPECT_EQ(view->getSpriteFileName(), "test/red.png");
 }
 
 TEST_F(TGSpriteDrawTest, AnImageViewDrawsItsPictureStretchedOverItsSize)
@@ -323,6 +349,20 @@ TEST_F(TGSpriteDrawTest, AClonedSpriteKeepsPictureLookHandlersAndChildrenAsAsked
             EXPECT_EQ(copy->getChildByTag(77)->getLocalZOrder(), 3);
         }
     }
+}
+
+TEST_F(TGSpriteDrawTest, AClonedFrameSpriteShowsTheSameFrameNotTheWholeSheet)
+{
+    engine::SpriteFrameCache::getInstance().addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(texture("test/blue.png"), engine::Rect(4, 6, 12, 8)), "clone_frame");
+    TGSprite* sprite = TGSprite::createWithSpriteFrameName("clone_frame");
+    ASSERT_NE(sprite, nullptr);
+    auto* copy = dynamic_cast<TGSprite*>(sprite->clone(true, true));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getTexture(), texture("test/blue.png"));
+    EXPECT_EQ(copy->getTextureRect(), engine::Rect(4, 6, 12, 8));
+    EXPECT_EQ(copy->getContentSize(), engine::Size(12, 8));
+    EXPECT_TRUE(copy->isSpriteFrame());
 }
 
 TEST_F(TGSpriteDrawTest, CloneToNodeKeepsTheWorldPlaceScaleAndRotation)

@@ -76,6 +76,23 @@ TEST_F(TGWidgetTouchTest, APressButtonSquashesWhileHeldNeverMovesAndBouncesBack)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(TGWidgetTouchTest, APressButtonLiftedOutsideGetsItsIdleAnimationBack)
+{
+    TGButton* b = button({200, 200}, TGButton::ClickAniPress);
+    b->setNormalAniType(TGButton::NormalAniBreath);
+    down(1, {200, 200});
+    EXPECT_EQ(b->getActionByTag(TGButton::kTagNormalAni), nullptr) << "held: no idle animation";
+    move(1, {400, 400}); // outside: springs back
+    up(1, {400, 400});
+    frames(30); // the spring back is still running
+    EXPECT_EQ(b->getActionByTag(TGButton::kTagNormalAni), nullptr);
+    frames(10);
+    EXPECT_NE(b->getActionByTag(TGButton::kTagNormalAni), nullptr);
+    frames(56); // breathing from 0.6 s on: 0.8 x after 1 s
+    EXPECT_NEAR(b->getScaleX(), 0.8f, 0.01f);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(TGWidgetTouchTest, APressButtonWhoseTouchIsRefusedIsNotLeftSquashed)
 {
     TGButton* b = button({200, 200}, TGButton::ClickAniPress);
