@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/media/BitmapFont.h"
 #include "engine/media/FontCache.h"
@@ -12,30 +13,15 @@
 
 namespace engine {
 
-namespace {
-
-template <typename Init>
-Label* finish(Label* label, Init&& init)
-{
-    if (!init(label)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
-} // namespace
-
 Label* Label::create()
 {
-    return finish(new Label(), [](Label* l) { return l->initWithSystemFont("", kDefaultSystemFontSize); });
+    return finishCreate(new Label(), [](Label* l) { return l->initWithSystemFont("", kDefaultSystemFontSize); });
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
-    return finish(new Label(), [&](Label* l) {
+    return finishCreate(new Label(), [&](Label* l) {
         if (!l->init() || !l->useTrueType(fontFile, fontSize))
             return false;
         l->_dimensions = dimensions;
@@ -50,7 +36,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
                             float maxLineWidth)
 {
-    return finish(new Label(), [&](Label* l) {
+    return finishCreate(new Label(), [&](Label* l) {
         if (!l->init() || !l->useTrueType(config.fontFilePath, config.fontSize))
             return false;
         l->_hAlignment = hAlignment;
@@ -64,7 +50,7 @@ Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, Te
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
-    return finish(new Label(), [&](Label* l) {
+    return finishCreate(new Label(), [&](Label* l) {
         if (!l->initWithSystemFont(fontName, fontSize))
             return false;
         l->_dimensions = dimensions;
@@ -79,7 +65,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
                                float maxLineWidth)
 {
-    return finish(new Label(), [&](Label* l) {
+    return finishCreate(new Label(), [&](Label* l) {
         if (!l->init() || !l->setBMFontFilePath(fntFile))
             return false;
         l->_hAlignment = hAlignment;

@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -9,54 +10,39 @@
 
 namespace engine {
 
-namespace {
-
-template <typename Init>
-Sprite* finish(Sprite* sprite, Init&& init)
-{
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-} // namespace
-
 Sprite* Sprite::create()
 {
-    return finish(new Sprite(), [](Sprite* s) { return s->init(); });
+    return finishCreate(new Sprite(), [](Sprite* s) { return s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& file)
 {
-    return finish(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect)
 {
-    return finish(new Sprite(), [&](Sprite* s) { return s->initWithFile(file, rect); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture)
 {
-    return finish(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated)
 {
-    return finish(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return finish(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
 {
-    return finish(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 Sprite::~Sprite()

@@ -1,5 +1,6 @@
 #include "game/toolkit/TGSprite.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -7,17 +8,6 @@
 #include "game/platform/TGUtils.h"
 
 namespace {
-
-template <typename Init>
-TGSprite* finish(TGSprite* sprite, Init&& init)
-{
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
 
 // What a new picture must not change.
 struct SpriteLook {
@@ -47,17 +37,17 @@ struct SpriteLook {
 
 TGSprite* TGSprite::create()
 {
-    return finish(new TGSprite(), [](TGSprite* s) { return s->init(); });
+    return engine::finishCreate(new TGSprite(), [](TGSprite* s) { return s->init(); });
 }
 
 TGSprite* TGSprite::create(const std::string& file, bool premultiplied)
 {
-    return finish(new TGSprite(), [&](TGSprite* s) { return s->initWithFile(file, premultiplied); });
+    return engine::finishCreate(new TGSprite(), [&](TGSprite* s) { return s->initWithFile(file, premultiplied); });
 }
 
 TGSprite* TGSprite::spriteWithoutLoad(const std::string& file)
 {
-    return finish(new TGSprite(), [&](TGSprite* s) {
+    return engine::finishCreate(new TGSprite(), [&](TGSprite* s) {
         s->loadLazySpriteTexture();
         s->_spriteFileName = file;
         return true;
@@ -66,17 +56,17 @@ TGSprite* TGSprite::spriteWithoutLoad(const std::string& file)
 
 TGSprite* TGSprite::createWithSpriteFrame(engine::SpriteFrame* frame)
 {
-    return finish(new TGSprite(), [&](TGSprite* s) { return s->initWithSpriteFrame(frame); });
+    return engine::finishCreate(new TGSprite(), [&](TGSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 TGSprite* TGSprite::createWithSpriteFrameName(const std::string& name)
 {
-    return finish(new TGSprite(), [&](TGSprite* s) { return s->initWithSpriteFrameName(name); });
+    return engine::finishCreate(new TGSprite(), [&](TGSprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 TGSprite* TGSprite::createWithSpriteFrame()
 {
-    return finish(new TGSprite(), [](TGSprite* s) {
+    return engine::finishCreate(new TGSprite(), [](TGSprite* s) {
         s->_isSpriteFrame = true;
         return s->init();
     });
@@ -84,7 +74,7 @@ TGSprite* TGSprite::createWithSpriteFrame()
 
 TGSprite* TGSprite::createWithTexture(engine::Texture* texture, const std::string& name)
 {
-    return finish(new TGSprite(), [&](TGSprite* s) {
+    return engine::finishCreate(new TGSprite(), [&](TGSprite* s) {
         s->_spriteFileName = name;
         return s->initWithTexture(texture);
     });

@@ -1,34 +1,20 @@
 #include "game/toolkit/TGSpriteImageView.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game/toolkit/TGEffectProgramCache.h"
 
-namespace {
-
-template <typename Init>
-TGSpriteImageView* finish(TGSpriteImageView* view, Init&& init)
-{
-    if (!init(view)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
-}
-
-} // namespace
-
 TGSpriteImageView* TGSpriteImageView::create()
 {
-    return finish(new TGSpriteImageView(), [](TGSpriteImageView* v) { return v->init(); });
+    return engine::finishCreate(new TGSpriteImageView(), [](TGSpriteImageView* v) { return v->init(); });
 }
 
 TGSpriteImageView* TGSpriteImageView::create(const std::string& file, bool premultiplied)
 {
-    return finish(new TGSpriteImageView(), [&](TGSpriteImageView* v) { return v->initWithFile(file, premultiplied); });
+    return engine::finishCreate(new TGSpriteImageView(), [&](TGSpriteImageView* v) { return v->initWithFile(file, premultiplied); });
 }
 
 bool TGSpriteImageView::init()

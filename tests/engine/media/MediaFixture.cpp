@@ -11,6 +11,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
+#include "support/HeadlessGl.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -21,15 +22,7 @@ namespace {
 
 HeadlessContext& context()
 {
-    static std::unique_ptr<HeadlessContext> ctx = [] {
-        auto made = HeadlessContext::create(kScreenW, kScreenH);
-        if (!made || !Renderer::getInstance().init()) {
-            std::fprintf(stderr, "no headless GL context on this machine\n");
-            std::abort();
-        }
-        return made;
-    }();
-    return *ctx;
+    return testsupport::headlessGl(kScreenW, kScreenH);
 }
 
 // The generated asset tree's fonts when it is built, else the system's copies of the same

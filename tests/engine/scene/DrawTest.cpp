@@ -22,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "support/HeadlessGl.h"
 
 using namespace engine;
 
@@ -31,15 +32,7 @@ constexpr int kSize = 128;
 
 HeadlessContext& context()
 {
-    static std::unique_ptr<HeadlessContext> ctx = [] {
-        auto made = HeadlessContext::create(kSize, kSize);
-        if (!made || !Renderer::getInstance().init()) {
-            std::fprintf(stderr, "no headless GL context on this machine\n");
-            std::abort();
-        }
-        return made;
-    }();
-    return *ctx;
+    return testsupport::headlessGl(kSize, kSize);
 }
 
 const Color4B kRed{255, 0, 0, 255};

@@ -20,6 +20,7 @@
 #include "game/platform/TGUtils.h"
 #include "game/toolkit/TGLayer.h"
 #include "game/toolkit/TGSprite.h"
+#include "support/HeadlessGl.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -30,13 +31,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 engine::HeadlessContext& context()
 {
-    static std::unique_ptr<engine::HeadlessContext> ctx = [] {
-        auto made = engine::HeadlessContext::create(64, 64);
-        if (!made || !engine::Renderer::getInstance().init())
-            std::abort();
-        return made;
-    }();
-    return *ctx;
+    return testsupport::headlessGl(64, 64);
 }
 
 class Particle : public ::testing::Test {

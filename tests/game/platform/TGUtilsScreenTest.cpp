@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/platform/BridgeTransport.h"
 #include "game/platform/TGUtils.h"
+#include "support/HeadlessGl.h"
 
 namespace fs = std::filesystem;
 using engine::Color4B;
@@ -26,13 +27,7 @@ constexpr int kWidth = 768, kHeight = 1024;
 
 engine::HeadlessContext& context()
 {
-    static std::unique_ptr<engine::HeadlessContext> ctx = [] {
-        auto made = engine::HeadlessContext::create(kWidth, kHeight);
-        if (!made || !engine::Renderer::getInstance().init())
-            std::abort();
-        return made;
-    }();
-    return *ctx;
+    return testsupport::headlessGl(kWidth, kHeight);
 }
 
 // A device side whose album is a temporary folder.

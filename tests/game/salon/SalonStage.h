@@ -18,22 +18,22 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RenderTarget.h"
+#include "support/HeadlessGl.h"
 
 namespace salon_test {
 
 inline void startStage()
 {
-    static std::unique_ptr<engine::HeadlessContext> context = [] {
-        auto made = engine::HeadlessContext::create(768, 1363);
-        if (!made || !engine::Renderer::getInstance().init())
-            std::abort();
+    static const bool started = [] {
+        testsupport::headlessGl(768, 1363);
         engine::Director::getInstance().setFrameSize(768, 1363);
         auto& files = engine::Files::getInstance();
         if (const char* assets = std::getenv("FROSTLOCKS_ASSETS"))
             files.setResourceRoot(assets);
         files.setSearchPaths({""});
-        return made;
+        return true;
     }();
+    (void)started;
 }
 
 // Draws the node (in its parent-less world space) into a cleared picture of w x h; `first`

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "game/platform/TGUtils.h"
 #include "game/scenes/PUtils.h"
+#include "support/HeadlessGl.h"
 
 namespace fs = std::filesystem;
 using engine::Color4B;
@@ -34,13 +35,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 engine::HeadlessContext& context()
 {
-    static std::unique_ptr<engine::HeadlessContext> ctx = [] {
-        auto made = engine::HeadlessContext::create(kWidth, kHeight);
-        if (!made || !engine::Renderer::getInstance().init())
-            std::abort();
-        return made;
-    }();
-    return *ctx;
+    return testsupport::headlessGl(kWidth, kHeight);
 }
 
 class Stage : public ::testing::Test {

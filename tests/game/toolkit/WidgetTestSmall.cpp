@@ -20,6 +20,7 @@
 #include "game/toolkit/TGSpriteAni.h"
 #include "game/toolkit/TGSpriteTile.h"
 #include "game/toolkit/TGTrackBar.h"
+#include "support/HeadlessGl.h"
 
 using engine::Color4B;
 using engine::Vec2;
@@ -30,15 +31,7 @@ constexpr int kSize = 128;
 
 engine::HeadlessContext& context()
 {
-    static std::unique_ptr<engine::HeadlessContext> ctx = [] {
-        auto made = engine::HeadlessContext::create(kSize, kSize);
-        if (!made || !engine::Renderer::getInstance().init()) {
-            std::fprintf(stderr, "no headless GL context on this machine\n");
-            std::abort();
-        }
-        return made;
-    }();
-    return *ctx;
+    return testsupport::headlessGl(kSize, kSize);
 }
 
 const Color4B kRed{255, 0, 0, 255};
