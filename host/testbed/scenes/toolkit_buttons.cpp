@@ -13,6 +13,7 @@
 #include "game/toolkit/TGTouchEvent.h"
 #include "host/app/StateJson.h"
 #include "host/testbed/TestbedPictures.h"
+#include "host/testbed/ReportingScene.h"
 #include "host/testbed/TestbedRegistry.h"
 
 namespace {
@@ -41,8 +42,10 @@ void registerPictures()
     cache.addImage(pictures::disc(110, Color4B(240, 190, 50, 255)), kGold);
 }
 
-class ToolkitButtonsScene final : public engine::Scene {
+class ToolkitButtonsScene final : public host::ReportingScene {
 public:
+    ToolkitButtonsScene() : ReportingScene(kSection) {}
+
     static ToolkitButtonsScene* create()
     {
         auto* scene = new ToolkitButtonsScene();
@@ -55,17 +58,6 @@ public:
         return scene;
     }
 
-    void onEnter() override
-    {
-        engine::Scene::onEnter();
-        host::StateJson::getInstance().setSection(kSection, [this](host::JsonWriter& w) { writeState(w); });
-    }
-
-    void onExit() override
-    {
-        host::StateJson::getInstance().setSection(kSection, {});
-        engine::Scene::onExit();
-    }
 
 private:
     TGButton* addButton(const char* file, const char* name, const Vec2& at, const char* title = nullptr)
@@ -144,7 +136,7 @@ private:
             _jump->playJumpAni();
     }
 
-    void writeState(host::JsonWriter& w) const
+    void writeState(host::JsonWriter& w) const override
     {
         w.StartObject();
         w.Key("clicks");

@@ -20,6 +20,8 @@
 #include "game/toolkit/TGVScrollLayer.h"
 #include "host/app/StateJson.h"
 #include "host/testbed/TestbedPictures.h"
+#include "host/testbed/ReportingScene.h"
+#include "host/testbed/TestbedCaption.h"
 #include "host/testbed/TestbedRegistry.h"
 
 namespace {
@@ -28,8 +30,8 @@ using engine::Color4B;
 using engine::Rect;
 using engine::Vec2;
 namespace pictures = host::pictures;
+using host::addCaption;
 
-constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 constexpr const char* kSection = "scroll";
 constexpr const char* kDotFile = "testbed/scroll_dot.png";
 constexpr const char* kDotOnFile = "testbed/scroll_dot_on.png";
@@ -60,19 +62,6 @@ engine::Image card(int width, int height, Color4B border, int edge = 6)
         for (int x = edge; x < width - edge; ++x)
             image.set(x, y, inside);
     return image;
-}
-
-engine::Label* addCaption(engine::Node* parent, const std::string& text, const Vec2& at, float size = 40.0f,
-                          Color4B colour = Color4B(250, 246, 236, 255))
-{
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
-    if (!label)
-        return nullptr;
-    label->setScale(0.5f);
-    label->setPosition(at);
-    label->setTextColor(colour);
-    parent->addChild(label, 2);
-    return label;
 }
 
 // A toolkit picture with a number on it; an empty node of the size where no GL is up.
@@ -106,8 +95,10 @@ struct StripLog {
     std::vector<std::pair<float, float>> pageChanges;
 };
 
-class ToolkitScrollScene final : public engine::Scene {
+class ToolkitScrollScene final : public host::ReportingScene {
 public:
+    ToolkitScrollScene() : ReportingScene(kSection) {}
+
     static ToolkitScrollScene* create()
     {
         auto* scene = new ToolkitScrollScene();
@@ -117,17 +108,6 @@ public:
         return scene;
     }
 
-    void onEnter() override
-    {
-        engine::Scene::onEnter();
-        host::StateJson::getInstance().setSection(kSection, [this](host::JsonWriter& w) { writeState(w); });
-    }
-
-    void onExit() override
-    {
-        host::StateJson::getInstance().setSection(kSection, {});
-        engine::Scene::onExit();
-    }
 
 private:
     void build()
@@ -143,7 +123,7 @@ private:
 
     void buildHorizontal()
     {
-        addCaption(this, "drag, swipe to fling, tap to select", Vec2(384, 1240));
+        addCaption(this, "drag, swipe to fling, tap to select", Vec2(384, 1240), 40.0f);
         addWindowFrame(this, kHWindow);
         TGScrollLayer::Items items;
         for (int i = 0; i < kCards; ++i) {
@@ -164,7 +144,7 @@ private:
 
     void buildVertical()
     {
-        addCaption(this, "tap a row", Vec2(kVWindow.getMidX(), 940));
+        addCaption(this, "tap a row", Vec2(kVWindow.getMidX(), 940), 40.0f);
         addWindowFrame(this, kVWindow);
         TGScrollLayer::Items items;
         for (int i = 0; i < kRows; ++i) {
@@ -186,7 +166,7 @@ private:
 
     void buildPageView()
     {
-        addCaption(this, "swipe a page", Vec2(kPageWindow.getMidX(), 940));
+        addCaption(this, "swipe a page", Vec2(kPageWindow.getMidX(), 940), 40.0f);
         addWindowFrame(this, kPageWindow);
         TGScrollLayer::Items items;
         for (int i = 0; i < kPages; ++i) {
@@ -271,7 +251,7 @@ private:
         w.EndObject();
     }
 
-    void writeState(host::JsonWriter& w) const
+    void writeState(host::JsonWriter& w) const override
     {
         w.StartObject();
         w.Key("hList");

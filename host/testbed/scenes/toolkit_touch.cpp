@@ -15,6 +15,8 @@
 #include "game/toolkit/TGTouchEvent.h"
 #include "host/app/StateJson.h"
 #include "host/testbed/TestbedPictures.h"
+#include "host/testbed/ReportingScene.h"
+#include "host/testbed/TestbedCaption.h"
 #include "host/testbed/TestbedRegistry.h"
 
 namespace {
@@ -24,8 +26,8 @@ using engine::Color4B;
 using engine::Rect;
 using engine::Vec2;
 namespace pictures = host::pictures;
+using host::addCaption;
 
-constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 constexpr const char* kSection = "toolkit";
 const Rect kMoveRect(170, 800, 428, 190); // where the star may go (scene space)
 const float kRailY = 1130.0f;
@@ -44,20 +46,10 @@ TGSprite* addPicture(engine::Node* parent, const engine::Image& image, const cha
     return sprite;
 }
 
-engine::Label* addCaption(engine::Node* parent, const std::string& text, const Vec2& at)
-{
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, 44.0f);
-    if (!label)
-        return nullptr;
-    label->setScale(0.5f);
-    label->setPosition(at);
-    label->setTextColor(Color4B(250, 246, 236, 255));
-    parent->addChild(label, 2);
-    return label;
-}
-
-class ToolkitTouchScene final : public engine::Scene {
+class ToolkitTouchScene final : public host::ReportingScene {
 public:
+    ToolkitTouchScene() : ReportingScene(kSection) {}
+
     static ToolkitTouchScene* create()
     {
         auto* scene = new ToolkitTouchScene();
@@ -67,17 +59,6 @@ public:
         return scene;
     }
 
-    void onEnter() override
-    {
-        engine::Scene::onEnter();
-        host::StateJson::getInstance().setSection(kSection, [this](host::JsonWriter& w) { writeState(w); });
-    }
-
-    void onExit() override
-    {
-        host::StateJson::getInstance().setSection(kSection, {});
-        engine::Scene::onExit();
-    }
 
 private:
     void build()
@@ -165,7 +146,7 @@ private:
         }
     }
 
-    void writeState(host::JsonWriter& w) const
+    void writeState(host::JsonWriter& w) const override
     {
         w.StartObject();
         w.Key("clicks");
