@@ -153,10 +153,12 @@ bool TGScrollLayer::initWithItems(const Items& items, const Rect& scrollRect, co
     _itemsClickable = _selectOnClick || itemsClickable;
     _firstPagePosition = getPosition();
 
-    _items.clear();
+    // Built aside first: the new list may be this strip's own.
+    Items fresh;
     for (const auto& item : items)
         if (item)
-            _items.push_back(item);
+            fresh.push_back(item);
+    _items = std::move(fresh);
     removeAllChildrenWithCleanup(true);
     _background = nullptr;
     _backgroundNode.reset();
@@ -357,14 +359,19 @@ Vec2 TGScrollLayer::insertItem(int index, TGScrollItem* item, float duration, Do
     scheduleOnce(
         [this, keep, position, done](float) {
             Node* added = keep->getContentNode();
-            if (added->getParent() != this) {
-                engine::RefPtr<Node> hold(added);
-                if (added->getParent())
-                    added->removeFromParentAndCleanup(false);
-                addChild(added);
+            // An item removed (or a strip rebuilt) while it was on its way stays out.
+            const bool stillHere = std::any_of(_items.begin(), _items.end(),
+                                               [&keep](const auto& held) { return held.get() == keep.get(); });
+            if (stillHere) {
+                if (added->getParent() != this) {
+                    engine::RefPtr<Node> hold(added);
+                    if (added->getParent())
+                        added->removeFromParentAndCleanup(false);
+                    addChild(added);
+                }
+                added->setPosition(position);
+                keep->getContentBase()->saveCurrentPosition();
             }
-            added->setPosition(position);
-            keep->getContentBase()->saveCurrentPosition();
             refreshScrollContent();
             if (done)
                 done();
@@ -546,11 +553,13 @@ void TGScrollLayer::resumeScroll()
 
 void TGScrollLayer::setBackground(TGBase* background, float x, float y)
 {
+    // Held while the old background goes: it may be this same one.
+    const engine::RefPtr<Node> incoming(background ? background->nodeInstance() : nullptr);
     if (_backgroundNode)
         _backgroundNode->removeFromParentAndCleanup(true);
     _background = nullptr;
     _backgroundNode.reset();
-    Node* node = background ? background->nodeInstance() : nullptr;
+    Node* node = incoming.get();
     if (!node)
         return;
     _background = background;

@@ -587,3 +587,46 @@ TEST_F(ScrollLayerTest, AVerticalLayoutStripRunsFromItsTopDownwards)
     EXPECT_FLOAT_EQ(layer->getMaxPosition(), 100 + 140);
     EXPECT_FLOAT_EQ(layer->getPageCount(), 2); // 1.47 windows
 }
+
+TEST_F(ScrollLayerTest, TheSameBackgroundSetAgainOnlyMoves)
+{
+    TGHScrollLayer* layer = hstrip(3);
+    TGSprite* background = TGSprite::create();
+    layer->setBackground(background, 200, 150);
+    frames(1); // the strip is now the background's only keeper
+    layer->setBackground(background, 10, 20);
+    EXPECT_EQ(layer->getBackground(), background);
+    EXPECT_EQ(background->getParent(), layer);
+    EXPECT_EQ(background->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(background->getLocalZOrder(), TGScrollLayer::kBackgroundZOrder);
+}
+
+TEST_F(ScrollLayerTest, RebuildingFromItsOwnItemsKeepsThem)
+{
+    TGHScrollLayer* layer = hstrip(4);
+    layer->initWithItems(layer->getItems(), kHWindow, std::nullopt, false, 255, engine::Color3B::WHITE, false, false,
+                         true, 20);
+    ASSERT_EQ(layer->getItemCount(), 4);
+    EXPECT_FLOAT_EQ(layer->getContentWidth(), 480);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(layer->getItem(i)->getContentNode()->getParent(), layer) << "item " << i;
+}
+
+TEST_F(ScrollLayerTest, AnItemRemovedBeforeItsInsertionLandsStaysOut)
+{
+    TGHScrollLayer* layer = hstrip(3);
+    TGSprite* extra = TGSprite::create();
+    extra->setContentSize({100, 100});
+    engine::RefPtr<engine::Node> keep(extra);
+    bool done = false;
+    layer->insertItem(1, TGScrollItem::create(extra, 100, 100), 0.2f, [&] { done = true; });
+    layer->removeItem(1, 0.0f);
+    frames(20);
+    EXPECT_EQ(extra->getParent(), nullptr);
+    EXPECT_EQ(layer->getItemCount(), 3);
+    EXPECT_EQ(layer->getChildrenCount(), 3u);
+    EXPECT_TRUE(done) << "whoever waits on the insertion still hears it end";
+    // The items that made room move back with the removal.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(layer->getItem(i)->getContentNode()->getPositionX(), 50 + 100 * i) << "item " << i;
+}
