@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
@@ -97,13 +98,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config)
 {
-    auto* system = new ParticleSystem();
-    if (!system->initWithConfig(config, "")) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return finishCreate(new ParticleSystem(), [&](ParticleSystem* system) {
+        return system->initWithConfig(config, "");
+    });
 }
 
 ParticleSystem::~ParticleSystem()

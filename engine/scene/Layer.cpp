@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -21,13 +22,7 @@ uint8_t mix(uint8_t from, uint8_t to, float t)
 
 Layer* Layer::create()
 {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(new Layer(), [&](Layer* layer) { return layer->init(); });
 }
 
 bool Layer::init()
@@ -48,13 +43,9 @@ ColorLayer* ColorLayer::create(const Color4B& color)
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height)
 {
-    auto* layer = new ColorLayer();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(new ColorLayer(), [&](ColorLayer* layer) {
+        return layer->initWithColor(color, width, height);
+    });
 }
 
 bool ColorLayer::initWithColor(const Color4B& color, float width, float height)
@@ -106,13 +97,9 @@ GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end)
 
 GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end, const Vec2& vector)
 {
-    auto* layer = new GradientLayer();
-    if (!layer->initWithColors(start, end, vector)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(new GradientLayer(), [&](GradientLayer* layer) {
+        return layer->initWithColors(start, end, vector);
+    });
 }
 
 bool GradientLayer::initWithColors(const Color4B& start, const Color4B& end, const Vec2& vector)

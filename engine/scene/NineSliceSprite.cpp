@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -13,24 +14,14 @@ namespace engine {
 
 NineSliceSprite* NineSliceSprite::create()
 {
-    auto* sprite = new NineSliceSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(new NineSliceSprite(), [&](NineSliceSprite* sprite) { return sprite->init(); });
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& capInsets)
 {
-    auto* sprite = new NineSliceSprite();
-    if (!sprite->initWithFile(file, capInsets)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(new NineSliceSprite(), [&](NineSliceSprite* sprite) {
+        return sprite->initWithFile(file, capInsets);
+    });
 }
 
 NineSliceSprite* NineSliceSprite::createWithTexture(Texture* texture, const Rect& capInsets)
@@ -43,13 +34,9 @@ NineSliceSprite* NineSliceSprite::createWithTexture(Texture* texture, const Rect
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets)
 {
-    auto* sprite = new NineSliceSprite();
-    if (!sprite->initWithSpriteFrame(frame, capInsets)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(new NineSliceSprite(), [&](NineSliceSprite* sprite) {
+        return sprite->initWithSpriteFrame(frame, capInsets);
+    });
 }
 
 NineSliceSprite::~NineSliceSprite()

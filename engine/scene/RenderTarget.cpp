@@ -1,5 +1,6 @@
 #include "engine/scene/RenderTarget.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/render/FrameBuffer.h"
@@ -11,13 +12,9 @@ namespace engine {
 
 RenderTarget* RenderTarget::create(int widthPixels, int heightPixels, bool depthStencil)
 {
-    auto* target = new RenderTarget();
-    if (!target->initWithSize(widthPixels, heightPixels, depthStencil)) {
-        delete target;
-        return nullptr;
-    }
-    target->autorelease();
-    return target;
+    return finishCreate(new RenderTarget(), [&](RenderTarget* target) {
+        return target->initWithSize(widthPixels, heightPixels, depthStencil);
+    });
 }
 
 RenderTarget::RenderTarget() = default;

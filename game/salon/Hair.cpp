@@ -7,9 +7,10 @@
 #include "engine/actions/ComposedActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -102,13 +103,7 @@ bool pictureName(HairLevel level, int style, int length, std::string& out)
 
 Hair* Hair::create(const std::string& key, int style, HairLevel level, bool flipped)
 {
-    auto* hair = new Hair();
-    if (!hair->init(key, style, level, flipped)) {
-        delete hair;
-        return nullptr;
-    }
-    hair->autorelease();
-    return hair;
+    return engine::finishCreate(new Hair(), [&](Hair* hair) { return hair->init(key, style, level, flipped); });
 }
 
 bool Hair::init(const std::string& key, int style, HairLevel level, bool flipped)

@@ -1,6 +1,7 @@
 #include "game/toolkit/TGButton.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/media/Label.h"
 #include "game/platform/TGUtils.h"
 #include "game/toolkit/TGTouchEvent.h"
@@ -32,24 +33,12 @@ std::string& TGButton::defaultClickSoundName()
 
 TGButton* TGButton::create()
 {
-    auto* button = new TGButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::finishCreate(new TGButton(), [&](TGButton* button) { return button->init(); });
 }
 
 TGButton* TGButton::create(const std::string& file)
 {
-    auto* button = new TGButton();
-    if (!button->initWithFile(file, true)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::finishCreate(new TGButton(), [&](TGButton* button) { return button->initWithFile(file, true); });
 }
 
 bool TGButton::init()

@@ -1,14 +1,10 @@
 #include "game/toolkit/TGHScrollLayer.h"
 
+#include "engine/base/Create.h"
+
 TGHScrollLayer* TGHScrollLayer::create()
 {
-    auto* layer = new TGHScrollLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new TGHScrollLayer(), [&](TGHScrollLayer* layer) { return layer->init(); });
 }
 
 TGHScrollLayer* TGHScrollLayer::create(const Items& items, const engine::Rect& scrollRect,
@@ -17,12 +13,8 @@ TGHScrollLayer* TGHScrollLayer::create(const Items& items, const engine::Rect& s
                                           bool itemsClickable, bool itemTouchAcrossStrip, bool clip, float spacing,
                                           float startOffset)
 {
-    auto* layer = new TGHScrollLayer();
-    if (!layer->init() || !layer->initWithItems(items, scrollRect, touchRect, lazy, effectOpacity, effectColor,
-                                                itemsClickable, itemTouchAcrossStrip, clip, spacing, startOffset)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new TGHScrollLayer(), [&](TGHScrollLayer* layer) {
+        return layer->init() && layer->initWithItems(items, scrollRect, touchRect, lazy, effectOpacity, effectColor,
+                                                     itemsClickable, itemTouchAcrossStrip, clip, spacing, startOffset);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -10,13 +11,7 @@ constexpr float kNoEdge = 99999.0f;
 
 TGLayer* TGLayer::create()
 {
-    auto* layer = new TGLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new TGLayer(), [&](TGLayer* layer) { return layer->init(); });
 }
 
 bool TGLayer::init()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
@@ -12,13 +13,9 @@ TGLayerTile::TGLayerTile(std::string file, float scale, int columns, int rows)
 
 TGLayerTile* TGLayerTile::create(const std::string& file, float scale, int columns, int rows)
 {
-    auto* layer = new TGLayerTile(file, scale, columns, rows);
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new TGLayerTile(file, scale, columns, rows), [&](TGLayerTile* layer) {
+        return layer->init();
+    });
 }
 
 bool TGLayerTile::init()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "game/toolkit/TGTouchEvent.h"
@@ -31,13 +32,7 @@ Vec2 placementAnchor(const Node* node)
 
 TGScrollLayer* TGScrollLayer::create()
 {
-    auto* layer = new TGScrollLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new TGScrollLayer(), [&](TGScrollLayer* layer) { return layer->init(); });
 }
 
 bool TGScrollLayer::init()

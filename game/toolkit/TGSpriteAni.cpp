@@ -1,6 +1,7 @@
 #include "game/toolkit/TGSpriteAni.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -10,13 +11,9 @@
 
 TGSpriteAni* TGSpriteAni::create(const std::string& file)
 {
-    auto* sprite = new TGSpriteAni();
-    if (!sprite->initWithFile(file, true)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::finishCreate(new TGSpriteAni(), [&](TGSpriteAni* sprite) {
+        return sprite->initWithFile(file, true);
+    });
 }
 
 TGSpriteAni::~TGSpriteAni() = default;

@@ -1,16 +1,11 @@
 #include "game/toolkit/TGTrackBar.h"
 
+#include "engine/base/Create.h"
 #include "game/toolkit/TGSprite.h"
 
 TGTrackBar* TGTrackBar::create()
 {
-    auto* bar = new TGTrackBar();
-    if (!bar->init()) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return engine::finishCreate(new TGTrackBar(), [&](TGTrackBar* bar) { return bar->init(); });
 }
 
 bool TGTrackBar::init()

@@ -1,14 +1,10 @@
 #include "game/toolkit/TGVScrollLayer.h"
 
+#include "engine/base/Create.h"
+
 TGVScrollLayer* TGVScrollLayer::create()
 {
-    auto* layer = new TGVScrollLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new TGVScrollLayer(), [&](TGVScrollLayer* layer) { return layer->init(); });
 }
 
 TGVScrollLayer* TGVScrollLayer::create(const Items& items, const engine::Rect& scrollRect,
@@ -17,12 +13,8 @@ TGVScrollLayer* TGVScrollLayer::create(const Items& items, const engine::Rect& s
                                           bool itemsClickable, bool itemTouchAcrossStrip, bool clip, float spacing,
                                           float startOffset)
 {
-    auto* layer = new TGVScrollLayer();
-    if (!layer->init() || !layer->initWithItems(items, scrollRect, touchRect, lazy, effectOpacity, effectColor,
-                                                itemsClickable, itemTouchAcrossStrip, clip, spacing, startOffset)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new TGVScrollLayer(), [&](TGVScrollLayer* layer) {
+        return layer->init() && layer->initWithItems(items, scrollRect, touchRect, lazy, effectOpacity, effectColor,
+                                                     itemsClickable, itemTouchAcrossStrip, clip, spacing, startOffset);
+    });
 }
