@@ -116,9 +116,7 @@ void WindowHost::run()
     engine::Director& director = engine::Director::getInstance();
     int64_t last = engine::Clock::current().nowMicros();
     while (!_quit) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            handleEvent(event);
+        pumpEvents();
         const int64_t now = engine::Clock::current().nowMicros();
         const float dt = std::min(kMaxFrameSeconds, float(now - last) / 1e6f);
         last = now;
@@ -128,6 +126,13 @@ void WindowHost::run()
         if (_inBackground)
             SDL_Delay(50);
     }
+}
+
+void WindowHost::pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
 }
 
 void WindowHost::dispatchMouse(int phase, int x, int y)
