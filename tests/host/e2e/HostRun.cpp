@@ -149,7 +149,8 @@ VirtualDisplay::VirtualDisplay(const std::string& screen)
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return;
-    _pid = startProgram(kServer, {"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {}, fds[1]);
+    _pid = startProgram(kServer, {"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
+                        fds[1]);
     close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
     std::string number;

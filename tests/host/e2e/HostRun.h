@@ -26,7 +26,8 @@ int startProgram(const std::string& program, const std::vector<std::string>& arg
 int waitProgram(int pid);
 
 // A private X server on a free display, stopped when this goes away; name() is empty when
-// it did not start.
+// it did not start. It does not reset when its last client leaves, so windows can be opened
+// and closed one after another.
 class VirtualDisplay {
 public:
     static constexpr const char* kServer = "/usr/bin/Xvfb";
