@@ -229,7 +229,9 @@ TEST_P(DirectorOverlap, TheLatestSwitchWinsOverAFadeStillRunning)
     for (const char* scene : {"a", "b"}) {
         const auto count = [&](const std::string& hook) { return std::count(log.begin(), log.end(), scene + (":" + hook)); };
         EXPECT_EQ(count("enter"), count("exit")) << scene;
+        EXPECT_EQ(count("leaving"), count("exit")) << scene;
     }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:entered"), 0); // cut short before it finished entering
     EXPECT_EQ(std::count(log.begin(), log.end(), "c:entered"), 1);
     EXPECT_EQ(log.back(), "c:entered");
 }
