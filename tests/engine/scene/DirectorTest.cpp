@@ -227,7 +227,9 @@ TEST_P(DirectorOverlap, TheLatestSwitchWinsOverAFadeStillRunning)
     EXPECT_FALSE(b->isRunning());
     // Every scene that entered also left, and the last one finished entering once.
     for (const char* scene : {"a", "b"}) {
-        const auto count = [&](const std::string& hook) { return std::count(log.begin(), log.end(), scene + (":" + hook)); };
+        const auto count = [&](const std::string& hook) {
+            return std::count(log.begin(), log.end(), scene + (":" + hook));
+        };
         EXPECT_EQ(count("enter"), count("exit")) << scene;
         EXPECT_EQ(count("leaving"), count("exit")) << scene;
     }
