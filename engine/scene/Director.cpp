@@ -91,7 +91,7 @@ Director::LeavingScene Director::takeLeavingScene(bool keepOld)
     _runningScene = nullptr;
     fade->onExit();
     fade->cleanup();
-    return LeavingScene{std::move(shown.scene), shown.cleanup, shown.leaving};
+    return LeavingScene{std::move(shown.scene), shown.cleanup, shown.leaving, shown.cover, shown.color};
 }
 
 void Director::setNextScene()
@@ -106,6 +106,7 @@ void Director::setNextScene()
         if (transition) {
             // The transition shows the old scene fading out and takes it off the stage itself.
             transition->setOutScene(old.scene.get(), old.cleanup, old.leaving);
+            transition->startCovered(old.cover, old.coverColor);
         } else {
             if (!old.leaving)
                 old.scene->onExitTransitionDidStart();

@@ -119,6 +119,8 @@ private:
         RefPtr<Scene> scene;
         bool cleanup = false;
         bool leaving = false;
+        float cover = 0.0f;   // the colour of a fade cut short over it
+        Color3B coverColor;
     };
     LeavingScene takeLeavingScene(bool keepOld);
     void setNextScene();

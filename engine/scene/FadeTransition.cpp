@@ -43,11 +43,23 @@ FadeTransition::Shown FadeTransition::cutShort(bool keepInScene)
     unscheduleUpdate();
     Shown shown;
     if (_pastMidpoint)
-        shown = Shown{_inScene, !keepInScene, false};
+        shown = Shown{_inScene, !keepInScene, false, getCover(), _color};
     else if (_outScene)
-        shown = Shown{_outScene, _cleanupOut, true};
+        shown = Shown{_outScene, _cleanupOut, true, getCover(), _color};
     _outScene.reset();
     return shown;
+}
+
+void FadeTransition::startCovered(float cover, const Color3B& color)
+{
+    if (color == _color && cover > 0.0f && !_pastMidpoint)
+        _elapsed = std::min(1.0f, cover) * _duration * 0.5;
+}
+
+float FadeTransition::getCover() const
+{
+    const float progress = getProgress();
+    return std::clamp(_pastMidpoint ? 2.0f - 2.0f * progress : 2.0f * progress, 0.0f, 1.0f);
 }
 
 void FadeTransition::onEnter()
@@ -122,9 +134,7 @@ void FadeTransition::visit(Renderer& renderer, const AffineTransform& parentTran
     if (shown)
         shown->visit(renderer, parentTransform, parentFlags);
 
-    const float progress = getProgress();
-    const float cover = _pastMidpoint ? 2.0f - 2.0f * progress : 2.0f * progress;
-    const auto alpha = static_cast<uint8_t>(std::clamp(cover, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const auto alpha = static_cast<uint8_t>(getCover() * 255.0f + 0.5f);
     if (alpha == 0)
         return;
     const Size size = Director::getInstance().getVisibleSize();

@@ -39,6 +39,8 @@ private:
         RefPtr<Scene> scene;      // none before the midpoint of a fade without an out scene
         bool cleanup = false;     // whether it is cleaned up when it leaves
         bool leaving = false;     // whether it was told already that it is leaving
+        float cover = 0.0f;       // how far the fade's colour covered it, 0 to 1
+        Color3B color;
     };
 
     // The director hands over the scene being left just before it runs the transition; with
@@ -48,6 +50,11 @@ private:
     // leaves without touching its scenes. Past the midpoint the in scene is shown and is
     // kept (not cleaned up) when `keepInScene`; before it the out scene leaves as planned.
     Shown cutShort(bool keepInScene);
+    // A fade that follows one cut short in the same colour goes on from that cover instead of
+    // showing the scene uncovered for a moment.
+    void startCovered(float cover, const Color3B& color);
+    // The colour's opacity over the shown scene now, 0 to 1.
+    float getCover() const;
     void reachMidpoint();
     void finish();
 

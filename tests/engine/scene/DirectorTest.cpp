@@ -218,6 +218,16 @@ TEST_P(DirectorOverlap, TheLatestSwitchWinsOverAFadeStillRunning)
     director.replaceScene(FadeTransition::create(1.0f, b.get()));
     frames(c.framesBeforeSwitch);
     director.replaceScene(c.switchFades ? static_cast<Scene*>(FadeTransition::create(1.0f, last.get())) : last.get());
+    frames(1);
+    if (c.switchFades) {
+        // The second fade takes over at the first one's cover: the scene shown does not flash.
+        // The first fade runs from the frame after its switch: it had `framesBeforeSwitch` steps.
+        const float t = float(c.framesBeforeSwitch) / 60.0f;
+        const float cover = t < 0.5f ? 2.0f * t : 2.0f - 2.0f * t;
+        auto* second = static_cast<FadeTransition*>(director.getRunningScene());
+        ASSERT_TRUE(director.isInTransition());
+        EXPECT_NEAR(second->getProgress(), cover / 2.0f, 1e-4f);
+    }
     frames(150); // long past the end of both fades
 
     EXPECT_EQ(director.getRunningScene(), last.get());
