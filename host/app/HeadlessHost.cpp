@@ -12,6 +12,7 @@
 #include "host/app/HostAudio.h"
 #include "host/app/SceneProbe.h"
 #include "host/app/StateJson.h"
+#include "host/device/DeviceSetup.h"
 
 namespace host {
 namespace {
@@ -62,7 +63,7 @@ void HeadlessHost::stop()
 void HeadlessHost::runFrames(int frames)
 {
     engine::Director& director = engine::Director::getInstance();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !hasEnded(); ++i) {
         _clock.advanceFrame();
         director.mainLoop(kFrameSeconds);
         updateAudio();
@@ -120,6 +121,8 @@ bool HeadlessHost::writeShot(const std::string& fullPath)
     const engine::Image screen = _context->readScreen();
     return engine::ImageCodec::writeFile(screen, fullPath, engine::ImageFormat::Png, /*withAlpha*/ false);
 }
+
+bool HeadlessHost::hasEnded() const { return hasGameEnded(); }
 
 std::string HeadlessHost::buildState()
 {

@@ -111,11 +111,11 @@ void WindowHost::applyDrawableSize()
     director.setViewportOffset(engine::Vec2(float(_fit.viewportX), float(_fit.viewportY)));
 }
 
-void WindowHost::run()
+void WindowHost::run(const std::function<bool()>& ended)
 {
     engine::Director& director = engine::Director::getInstance();
     int64_t last = engine::Clock::current().nowMicros();
-    while (!_quit) {
+    while (!_quit && !(ended && ended())) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             handleEvent(event);
