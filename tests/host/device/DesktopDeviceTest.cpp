@@ -121,7 +121,7 @@ TEST(DesktopDevice, OpeningAPageDoesNotWaitForTheOpener)
     }
     wake.notify_one();
     safetyNet.join();
-    EXPECT_FALSE(letGoBySafetyNet) << "the launch waited for the opener to end";
+    ASSERT_FALSE(letGoBySafetyNet) << "the launch waited for the opener to end";
 
     EXPECT_EQ(childrenOfThisProcess().size(), 1u) << "the opener still runs";
     std::ofstream(fifo) << "x"; // the browser is closed
