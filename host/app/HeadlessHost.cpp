@@ -13,6 +13,7 @@
 #include "host/app/HostSession.h"
 #include "host/app/SceneProbe.h"
 #include "host/app/StateJson.h"
+#include "host/device/DeviceSetup.h"
 
 namespace host {
 namespace {
@@ -63,7 +64,7 @@ void HeadlessHost::stop()
 void HeadlessHost::runFrames(int frames)
 {
     engine::Director& director = engine::Director::getInstance();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !hasEnded(); ++i) {
         _clock.advanceFrame();
         director.mainLoop(kFrameSeconds);
         updateAudio();
@@ -122,6 +123,8 @@ bool HeadlessHost::writeShot(const std::string& fullPath)
     const engine::Image screen = _context->readScreen();
     return engine::ImageCodec::writeFile(screen, fullPath, engine::ImageFormat::Png, /*withAlpha*/ false);
 }
+
+bool HeadlessHost::hasEnded() const { return hasGameEnded(); }
 
 std::string HeadlessHost::buildState()
 {

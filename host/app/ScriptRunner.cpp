@@ -14,11 +14,17 @@ ScriptRunner::ScriptRunner(ScriptTarget& target, std::string outDir)
 
 RunResult ScriptRunner::run(const std::vector<ScriptCommand>& commands)
 {
-    for (const ScriptCommand& c : commands) {
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const ScriptCommand& c = commands[i];
         const std::string failure = runCommand(c);
         if (!failure.empty()) {
             const ScriptError error{c.lineNumber, c.lineText, failure};
             return RunResult{RunResult::kLineFailed, error.message()};
+        }
+        if (_target.hasEnded()) {
+            const size_t rest = commands.size() - i - 1;
+            return RunResult{RunResult::kDone, "the game ended at line " + std::to_string(c.lineNumber) +
+                                                   (rest ? "; " + std::to_string(rest) + " more line(s) not run" : "")};
         }
     }
     return RunResult{};

@@ -113,11 +113,11 @@ void WindowHost::applyDrawableSize()
     applyScreenFit(_fit);
 }
 
-void WindowHost::run()
+void WindowHost::run(const std::function<bool()>& ended)
 {
     engine::Director& director = engine::Director::getInstance();
     int64_t last = engine::Clock::current().nowMicros();
-    while (!_quit) {
+    while (!_quit && !(ended && ended())) {
         pumpEvents();
         const int64_t now = engine::Clock::current().nowMicros();
         const float dt = std::min(kMaxFrameSeconds, float(now - last) / 1e6f);

@@ -114,6 +114,8 @@ TEST_F(ScrollSceneScript, TheListDragsFlingsStretchesAndSpringsBack)
     EXPECT_TRUE(isWindowBackground(pixel("04_stretched.png", 90, 1115))) << "empty window behind the stretch";
     EXPECT_EQ(number(scroll("05_back.json"), "hList", "x"), 0);
     EXPECT_FALSE(isWindowBackground(pixel("05_back.png", 90, 1115)));
+    // Back inside the range after a stretch: the list follows the finger's travel again.
+    EXPECT_NEAR(number(scroll("11_followed.json"), "hList", "x"), -300, 0.01);
 }
 
 TEST_F(ScrollSceneScript, TapsSelectCardsAndRemoveRows)

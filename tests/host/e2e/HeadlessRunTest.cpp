@@ -301,3 +301,53 @@ TEST_F(HeadlessRun, TheGameExecutableOpensTheSalonChairUntilTheGameExists)
     EXPECT_EQ(std::string(json("out/second.json")["testbed"]["scene"].GetString()), "hair");
 }
 #endif
+
+TEST_F(HeadlessRun, TheBackKeyAsksToQuitAndYesEndsTheRunWithExitZero)
+{
+    const HostRun r = testbed("device", "wait 0.2\n"
+                                        "answer 2\n"
+                                        "key back\n"
+                                        "wait 0.2\n"
+                                        "state 01_no.json\n"
+                                        "key back\n" // no answer: closed without a choice
+                                        "wait 0.2\n"
+                                        "state 02_closed.json\n"
+                                        "answer 1\n"
+                                        "key back\n"
+                                        "wait 0.5\n"
+                                        "state 03_after.json\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("the game ended at line 10; 2 more line(s) not run"), std::string::npos) << r.err;
+    const auto no = json("out/01_no.json");
+    EXPECT_EQ(no["device"]["backPresses"].GetInt(), 1);
+    const auto closed = json("out/02_closed.json");
+    EXPECT_EQ(closed["device"]["backPresses"].GetInt(), 2);
+    const auto& bridge = closed["bridge"].GetArray();
+    EXPECT_EQ(std::count_if(bridge.begin(), bridge.end(), [](const auto& a) { return a["id"].GetInt() == 16; }), 2);
+    EXPECT_FALSE(fs::exists(path("out/03_after.json"))) << "the game had ended";
+}
+
+TEST_F(HeadlessRun, AlbumPicturesOfAHeadlessRunStayWithTheRun)
+{
+    const std::string script = "wait 0.2\nkey menu\nwait 0.1\nstate s.json\n";
+    // With --data the album lies under it...
+    const HostRun r = testbed("device", script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string saved = json("out/s.json")["device"]["savedPicture"].GetString();
+    EXPECT_EQ(saved.rfind(path("data") + "/Pictures/Frostlocks/device", 0), 0u) << saved;
+    EXPECT_TRUE(fs::exists(saved)) << saved;
+
+    // ...and without it under --out.
+    writeText(path("script2.txt"), script);
+    const HostRun r2 = hosttest::runProgram(
+        FROSTLOCKS_TESTBED_EXE, {"device", "--headless", "--script", path("script2.txt"), "--out", path("out2")},
+        {{"XDG_DATA_HOME", path("xdg")}, {"HOME", path("home")}, {"XDG_PICTURES_DIR", path("pictures")}});
+    ASSERT_EQ(r2.exitCode, 0) << r2.err;
+    const std::string saved2 = json("out2/s.json")["device"]["savedPicture"].GetString();
+    EXPECT_EQ(saved2.rfind(path("out2") + "/Pictures/Frostlocks/device", 0), 0u) << saved2;
+    EXPECT_TRUE(fs::exists(saved2)) << saved2;
+
+    // The user's own pictures folders are left alone.
+    EXPECT_FALSE(fs::exists(path("home/Pictures")));
+    EXPECT_FALSE(fs::exists(path("pictures")));
+}
