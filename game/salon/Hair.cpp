@@ -21,14 +21,15 @@
 #include "game/salon/HSLSprite.h"
 #include "game/salon/HSVSprite.h"
 #include "game/salon/HairHolder.h"
+#include "game/salon/SalonShaders.h"
 #include "game/toolkit/TGGraphics.h"
 #include "game/toolkit/TGSprite.h"
 
 namespace {
 
-constexpr const char* kDyeProgramKey = "hsv";
-constexpr const char* kDyeShader = "shader/hsv.fsh";
-constexpr const char* kPatternShader = "shader/hslColor.fsh";
+using SalonShaders::kDyeProgramKey;
+using SalonShaders::kDyeShader;
+using SalonShaders::kPatternShader;
 constexpr const char* kDyePrefix = "Dyeing";
 constexpr const char* kPatternPrefix = "Color";
 // A level record's marks of values it does not ask for.
