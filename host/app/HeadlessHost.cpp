@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/app/HostAudio.h"
+#include "host/app/HostSession.h"
 #include "host/app/SceneProbe.h"
 #include "host/app/StateJson.h"
 
@@ -42,7 +43,7 @@ std::string HeadlessHost::start(int widthPixels, int heightPixels)
 
     engine::Director& director = engine::Director::getInstance();
     director.setScreenFramebuffer(_context->getFramebuffer());
-    director.setFrameSize(widthPixels, heightPixels);
+    applyScreenFit(ScreenFit::forScreen(widthPixels, heightPixels));
     director.setAnimationInterval(kFrameSeconds);
     return "";
 }
@@ -94,6 +95,7 @@ void HeadlessHost::pressKey(Key key)
 
 void HeadlessHost::enterBackground()
 {
+    engine::EventDispatcher::getInstance().cancelAllTouches();
     if (engine::Application* app = engine::Application::getInstance())
         app->applicationDidEnterBackground();
 }

@@ -34,12 +34,13 @@ void ScriptRunner::tap(const engine::Vec2& p)
 
 void ScriptRunner::drag(const engine::Vec2& from, const engine::Vec2& to, float seconds)
 {
+    // The finger lifts on the frame of its last move, so that press to release takes exactly
+    // the frames the seconds ask for (a fling's speed depends on it).
     const int steps = std::max(1, framesFor(seconds));
     _target.touchBegan(from);
-    _target.runFrames(1);
     for (int i = 1; i <= steps; ++i) {
-        _target.touchMoved(from.lerp(to, float(i) / float(steps)));
         _target.runFrames(1);
+        _target.touchMoved(from.lerp(to, float(i) / float(steps)));
     }
     _target.touchEnded(to);
     _target.runFrames(1);

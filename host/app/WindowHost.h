@@ -29,6 +29,8 @@ public:
     std::string open(const std::string& title, const engine::SurfaceFormat& format, int width, int height);
     // Runs frames until the window is closed.
     void run();
+    // Handles every waiting window, mouse, touch and key event (run does this each frame).
+    void pumpEvents();
     void close();
 
 private:

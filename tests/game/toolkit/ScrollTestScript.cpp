@@ -106,7 +106,7 @@ TEST_F(ScrollSceneScript, TheListDragsFlingsStretchesAndSpringsBack)
     EXPECT_GE(number(flung, "hList", "x"), number(flung, "hList", "min"));
     EXPECT_FALSE(flung["hList"]["settling"].GetBool());
 
-    // Pulled 510 past its start, the list is held back to a fraction of that.
+    // Pulled 110 past its start, the list is held back to a fraction of that.
     const double stretched = number(scroll("04_stretched.json"), "hList", "x");
     EXPECT_GT(stretched, 30);
     EXPECT_LT(stretched, 200);

@@ -126,6 +126,24 @@ TEST_F(HeadlessRun, ShotsFollowTheSize)
     EXPECT_EQ(image->height, 682);
 }
 
+// Beyond the aspects of phones and tablets the picture keeps the nearest one and the rest of
+// the screen is bars, as in the window.
+TEST_F(HeadlessRun, ScreensWiderOrTallerThanAnyDeviceAreLetterboxed)
+{
+    struct Case { const char* size; int w, h; int barX, barY, pictureX, pictureY; };
+    for (const Case c : {Case{"1363x768", 1363, 768, 100, 384, 681, 384},      // 1024 units on 576 x 768
+                         Case{"400x1200", 400, 1200, 200, 60, 200, 600}}) {     // 1706 units on 400 x 889
+        const HostRun r = testbed("sprites", "wait 0.5\nshot a.png\n", {"--size", c.size});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto image = readPng(path("out/a.png"));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, c.w);
+        EXPECT_EQ(image->height, c.h);
+        EXPECT_EQ(image->at(c.barX, c.barY), engine::Color4B(0, 0, 0, 255)) << c.size;
+        EXPECT_NE(image->at(c.pictureX, c.pictureY), engine::Color4B(0, 0, 0, 255)) << c.size;
+    }
+}
+
 struct BadScript {
     const char* script;
     const char* named;   // what the message must hold
