@@ -1,7 +1,9 @@
 // One scissor cut of "hairBotFront_left" on the game's own pictures: the left front half and
 // its two attached parts (the right front half and the back hair) each take their shorter
 // picture, re-render it through the dye shader into a new texture and read it back for the hit
-// tests. The whole cut has to fit in one frame (16.7 ms).
+// tests. The whole cut has to fit in one frame (16.7 ms). Each measured cut waits until GL has
+// finished what it sent (as the frame's end would) and includes the cut part's first hit test,
+// which is when its picture is read back; the attached parts are read at their own first test.
 //
 // "Playing": as in the game, where frames pass between two cuts and the parts' background
 // loads of their neighbouring pictures have landed. "Cold": every picture is decoded inside
@@ -79,12 +81,18 @@ void cutBottomFrontLeft(benchmark::State& state, bool cold)
     engine::AutoreleasePool::getInstance().clear();
     engine::TextureCache::getInstance().waitForAsync();
 
+    const engine::Vec2 probe = left->convertToWorldSpace(engine::Vec2(left->getContentSize().width / 2.0f,
+                                                                      left->getContentSize().height - 20.0f));
     for (auto _ : state) {
         left->cutHairLengthAndAttachHair();
+        benchmark::DoNotOptimize(left->isTouchIn(probe));
+        engine::Renderer::getInstance().finish();
         state.PauseTiming();
         if (left->getHairLenIndex() != 3 || right->getHairLenIndex() != 3 || bot->getHairLenIndex() != 3)
             state.SkipWithError("the cut did not take");
         left->growHairLengthAndAttachHair();
+        benchmark::DoNotOptimize(right->isTouchIn(probe) || bot->isTouchIn(probe));
+        engine::Renderer::getInstance().finish();
         // The frames until the next cut: their ends drop what the re-render made, and the
         // background loads land.
         engine::AutoreleasePool::getInstance().clear();

@@ -67,6 +67,9 @@ void HeadlessHost::runFrames(int frames)
     for (int i = 0; i < frames && !hasEnded(); ++i) {
         _clock.advanceFrame();
         director.mainLoop(kFrameSeconds);
+        // A frame ends the way a swap ends it: the driver has done the frame's work, so neither
+        // its memory nor its time is carried into later frames.
+        engine::Renderer::getInstance().finish();
         updateAudio();
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/Files.h"
 #include "host/app/HeadlessHost.h"
 #include "host/app/HostAudio.h"
+#include "host/app/HostMemory.h"
 #include "host/app/HostSession.h"
 #include "host/app/Script.h"
 #include "host/app/ScriptRunner.h"
@@ -99,6 +100,7 @@ int runWindow(const HostProgram& program, const HostOptions& options, engine::Ap
 
 int hostMain(const HostProgram& program, int argc, char** argv)
 {
+    tuneAllocatorForPictures();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const OptionsResult parsed = parseHostOptions(args, program.testbed);
     if (!parsed.ok())

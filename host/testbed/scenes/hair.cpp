@@ -23,6 +23,7 @@
 #include "game/data/ItemTemplate.h"
 #include "game/salon/Hair.h"
 #include "game/salon/HairHolder.h"
+#include "game/salon/SalonShaders.h"
 #include "host/testbed/TestbedPictures.h"
 #include "host/testbed/TestbedRegistry.h"
 
@@ -140,6 +141,7 @@ private:
 
     void addHair()
     {
+        SalonShaders::preloadPrograms();
         for (const geometry::HairSpot& spot : geometry::kHairSpots) {
             Hair* hair = Hair::create(spot.key, 1, HairLevel(int(spot.kind)), spot.mirrored);
             if (!hair)
