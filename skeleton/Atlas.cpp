@@ -171,7 +171,18 @@ engine::Texture* Atlas::loadPageTexture(AtlasPage& page, const std::string& path
     return texture;
 }
 
+engine::Texture* Atlas::findPageTexture(AtlasPage& page, const std::string& path)
+{
+    engine::Texture* texture = _getSlotAttachmentTexture(page.name);
+    return texture ? texture : engine::TextureCache::getInstance().getTextureForKey(path);
+}
+
 std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& file, std::string* error)
+{
+    return createFromFile(file, &Atlas::loadPageTexture, error);
+}
+
+std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& file, const PageLoader& loader, std::string* error)
 {
     auto& files = engine::Files::getInstance();
     const std::string full = files.fullPathForFilename(file);
@@ -188,7 +199,7 @@ std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& file, std::strin
     }
     const size_t slash = file.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
-    return createFromText(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), folder, error);
+    return parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), folder, loader, error);
 }
 
 std::unique_ptr<Atlas> Atlas::createFromText(std::string_view text, const std::string& folder, std::string* error)

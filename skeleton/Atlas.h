@@ -77,14 +77,19 @@ public:
     // The atlas of a file found through the engine's search paths; page pictures are looked
     // up in the slot-texture registry by name first, then loaded through the texture cache.
     static std::unique_ptr<Atlas> createFromFile(const std::string& file, std::string* error = nullptr);
+    static std::unique_ptr<Atlas> createFromFile(const std::string& file, const PageLoader& loader,
+                                                 std::string* error);
     // The atlas of a text; pages are relative to `folder` ("" or ending with '/').
     static std::unique_ptr<Atlas> createFromText(std::string_view text, const std::string& folder,
                                                  std::string* error = nullptr);
     // The same with a caller's page loader (null: pages get no texture; for tools and tests).
     static std::unique_ptr<Atlas> parse(std::string_view text, const std::string& folder, const PageLoader& loader,
                                         std::string* error);
-    // The loader createFromText uses.
+    // The loader createFromText uses: loads missing pictures and sets the page's filters.
     static engine::Texture* loadPageTexture(AtlasPage& page, const std::string& path);
+    // A loader that only finds pictures already loaded and changes nothing (for threads that
+    // may not touch GL).
+    static engine::Texture* findPageTexture(AtlasPage& page, const std::string& path);
 
     const std::vector<std::unique_ptr<AtlasPage>>& getPages() const { return _pages; }
     const std::vector<std::unique_ptr<AtlasRegion>>& getRegions() const { return _regions; }

@@ -25,7 +25,9 @@ TGSkeletonData* TGSkeletonDataCache::getSkeletonData(const std::string& jsonFile
 TGSkeletonData* TGSkeletonDataCache::loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile)
 {
     std::string why;
-    std::unique_ptr<skeleton::Atlas> atlas = skeleton::Atlas::createFromFile(atlasFile, &why);
+    std::unique_ptr<skeleton::Atlas> atlas =
+        isMainThread() ? skeleton::Atlas::createFromFile(atlasFile, &why)
+                       : skeleton::Atlas::createFromFile(atlasFile, &skeleton::Atlas::findPageTexture, &why);
     if (!atlas) {
         engine::Log::debug("TGUtils", "create spine atlas failed: %s, %s", jsonFile.c_str(), atlasFile.c_str());
         engine::Log::debug("TGUtils", "%s", why.c_str());

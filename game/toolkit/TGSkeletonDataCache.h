@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <unordered_map>
 
@@ -33,8 +34,12 @@ public:
     size_t getSkeletonDataCount();
 
     // Loads without touching the cache: retained data (the caller releases it) or null, with
-    // the failure logged. Main thread (atlas pages become textures).
-    static TGSkeletonData* loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
+    // the failure logged. On the main thread missing page pictures are loaded; elsewhere (the
+    // preloader's workers, which load the pictures first) they are only looked up, since only
+    // the main thread may create textures.
+    TGSkeletonData* loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
+    // The thread that made the cache counts as the main thread.
+    bool isMainThread() const { return std::this_thread::get_id() == _mainThread; }
 
     TGSkeletonDataCache(const TGSkeletonDataCache&) = delete;
     TGSkeletonDataCache& operator=(const TGSkeletonDataCache&) = delete;
@@ -42,6 +47,7 @@ public:
 private:
     TGSkeletonDataCache() = default;
 
+    std::thread::id _mainThread = std::this_thread::get_id();
     std::mutex _mutex;
     std::unordered_map<std::string, engine::RefPtr<TGSkeletonData>> _entries;
 };
