@@ -141,8 +141,8 @@ TGBase* TGSkeletonAnimation::clone(bool copyHandlers, bool clonePlainChildren)
         copy = createWithData(getSkeletonData());
     if (!copy)
         return nullptr;
-    copyNodeLooks(copy);
     copyProperties(this, copy, copyHandlers);
+    copyNodeLooks(copy);
     cloneSubNodes(this, copy, copyHandlers, clonePlainChildren);
     return copy;
 }
@@ -158,8 +158,7 @@ TGSkeletonAnimation* TGSkeletonAnimation::cloneWithSkeletonData(bool copyPropert
     copy->_atlasFile = _atlasFile;
     if (copyProperties_) {
         copyProperties(this, copy, copyHandlers);
-        copy->setOpacity(getOpacity());
-        copy->setColor(getColor());
+        copyNodeLooks(copy);
     }
     return copy;
 }
