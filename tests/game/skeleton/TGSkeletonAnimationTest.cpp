@@ -76,6 +76,14 @@ protected:
         ASSERT_TRUE(files.writeStringToFile(kAtlas, folder + "/hero.atlas"));
         ASSERT_TRUE(files.writeStringToFile(kSkeleton, folder + "/hero.json"));
         ASSERT_TRUE(files.writeStringToFile(std::string(kSkeleton).substr(0, 200), folder + "/cut.json"));
+        // The same skeleton on a page whose colours are already premultiplied: half-transparent red.
+        engine::Image premultiplied(64, 32, Color4B(128, 0, 0, 128));
+        premultiplied.premultiplied = false; // written byte for byte
+        ASSERT_TRUE(engine::ImageCodec::writeFile(premultiplied, folder + "/parts_pma.png", engine::ImageFormat::Png));
+        std::string pmaAtlas = kAtlas;
+        pmaAtlas.replace(pmaAtlas.find("parts.png"), 9, "parts_pma.png\npma: true");
+        ASSERT_TRUE(files.writeStringToFile(pmaAtlas, folder + "/pma.atlas"));
+        ASSERT_TRUE(files.writeStringToFile(kSkeleton, folder + "/pma.json"));
         files.purgeCachedEntries();
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
@@ -386,6 +394,20 @@ TEST_F(TGSkeletonAnimationTest, PaintingIntoTheAtlasChangesWhatTheAttachmentShow
 }
 
 // ---- drawing and geometry ----------------------------------------------------------------
+
+TEST_F(TGSkeletonAnimationTest, PremultipliedPagesAreNotMultipliedTwice)
+{
+    TGSkeletonAnimation* node = TGSkeletonAnimation::createWithFile(folder + "/pma.json", folder + "/pma.atlas");
+    ASSERT_TRUE(node);
+    root->addChild(node);
+    node->setPosition(64, 40);
+    const auto* body = static_cast<const skeleton::RegionAttachment*>(node->findSlot("body")->attachment);
+    EXPECT_TRUE(body->region->page->premultipliedAlpha);
+    EXPECT_TRUE(body->region->page->texture->hasPremultipliedAlpha());
+    draw();
+    EXPECT_TRUE(near(at(64, 60), Color4B(128, 0, 0, 255), 3));
+    engine::TextureCache::getInstance().removeTextureForKey(folder + "/parts_pma.png");
+}
 
 TEST_F(TGSkeletonAnimationTest, DrawsSlotsInOrderWithTheirBlendModesAndOpacity)
 {
