@@ -70,9 +70,9 @@ void TGSkeletonDataCache::addSkeletonDataAsync(const std::string& jsonFile, cons
     // there at the start of the next frame.
     engine::Director::getInstance().getScheduler()->performFunctionInMainThread(
         [this, jsonFile, atlasFile, userData, done = std::move(done)]() {
-            TGSkeletonData* data = addSkeletonData(jsonFile, atlasFile);
+            addSkeletonData(jsonFile, atlasFile);
             if (done)
-                done(data, userData);
+                done(jsonFile, atlasFile, userData);
         });
 }
 

@@ -15,7 +15,7 @@ class TGSkeletonData;
 
 class TGSkeletonDataCache {
 public:
-    using AsyncDone = std::function<void(TGSkeletonData* data, void* userData)>;
+    using AsyncDone = std::function<void(const std::string& jsonFile, const std::string& atlasFile, void* userData)>;
 
     static TGSkeletonDataCache* getInstance();
 
@@ -24,7 +24,7 @@ public:
     // The cached data, loaded first when needed; null (and a log line) on failure.
     TGSkeletonData* addSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
     // The deferred form: the load runs on the main thread at the start of the next frame (atlas
-    // pages are textures), then `done` gets the cached data (null on failure).
+    // pages are textures), then `done` is called; getSkeletonData tells whether it worked.
     void addSkeletonDataAsync(const std::string& jsonFile, const std::string& atlasFile, void* userData,
                               AsyncDone done);
     void removeSkeletonData(const std::string& jsonFile);

@@ -16,7 +16,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
 #include "game/toolkit/TGSkeletonAnimation.h"
 #include "game/toolkit/TGSkeletonData.h"
 #include "game/toolkit/TGSkeletonDataCache.h"
@@ -211,6 +213,25 @@ TEST_F(TGSkeletonAnimationTest, LoadFailuresAreLoggedAndGiveNull)
     });
     EXPECT_TRUE(readError);
     EXPECT_EQ(cache->getSkeletonDataCount(), 0u);
+}
+
+TEST_F(TGSkeletonAnimationTest, TheDeferredLoadLandsAtTheNextFrame)
+{
+    auto* cache = TGSkeletonDataCache::getInstance();
+    int calls = 0;
+    int marker = 0;
+    cache->addSkeletonDataAsync(json(), atlas(), &marker,
+                                [&](const std::string& jsonFile, const std::string& atlasFile, void* userData) {
+                                    ++calls;
+                                    EXPECT_EQ(jsonFile, json());
+                                    EXPECT_EQ(atlasFile, atlas());
+                                    EXPECT_EQ(userData, &marker);
+                                    EXPECT_NE(TGSkeletonDataCache::getInstance()->getSkeletonData(jsonFile), nullptr);
+                                });
+    EXPECT_EQ(cache->getSkeletonData(json()), nullptr);
+    engine::Director::getInstance().getScheduler()->update(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(cache->getSkeletonData(json()), nullptr);
 }
 
 TEST_F(TGSkeletonAnimationTest, CloneSharesTheDataAndCopiesTheLooks)
