@@ -202,6 +202,19 @@ std::unique_ptr<Atlas> Atlas::createFromFile(const std::string& file, const Page
     return parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), folder, loader, error);
 }
 
+std::vector<std::string> Atlas::readPagePictures(const std::string& file, std::string* error)
+{
+    std::vector<std::string> pictures;
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    const auto atlas = createFromFile(file, PageLoader(), error);
+    if (atlas) {
+        for (const auto& page : atlas->getPages())
+            pictures.push_back(folder + page->name);
+    }
+    return pictures;
+}
+
 std::unique_ptr<Atlas> Atlas::createFromText(std::string_view text, const std::string& folder, std::string* error)
 {
     return parse(text, folder, &Atlas::loadPageTexture, error);

@@ -85,6 +85,9 @@ public:
     // The same with a caller's page loader (null: pages get no texture; for tools and tests).
     static std::unique_ptr<Atlas> parse(std::string_view text, const std::string& folder, const PageLoader& loader,
                                         std::string* error);
+    // The page pictures an atlas file names, as paths beside the atlas file (for preloading);
+    // empty when the file is missing or malformed.
+    static std::vector<std::string> readPagePictures(const std::string& file, std::string* error = nullptr);
     // The loader createFromText uses: loads missing pictures and sets the page's filters.
     static engine::Texture* loadPageTexture(AtlasPage& page, const std::string& path);
     // A loader that only finds pictures already loaded and changes nothing (for threads that

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/platform/Files.h"
 #include "skeleton/Atlas.h"
 
 using skeleton::Atlas;
@@ -114,4 +119,18 @@ TEST(Atlas, RefusesTextOverTheSizeLimit)
     std::string error;
     EXPECT_FALSE(parse(std::string(Atlas::kMaxTextSize + 1, 'a'), &error));
     EXPECT_NE(error.find("too large"), std::string::npos);
+}
+
+TEST(Atlas, ListsThePagePicturesOfAFileBesideIt)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("atlas-pages-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "two.atlas").string();
+    ASSERT_TRUE(engine::Files::getInstance().writeStringToFile("\na.png\nr\n  xy: 0, 0\n\nb.png\ns\n  xy: 1, 1\n", file));
+    EXPECT_EQ(Atlas::readPagePictures(file),
+              (std::vector<std::string>{(folder / "a.png").string(), (folder / "b.png").string()}));
+    std::string error;
+    EXPECT_TRUE(Atlas::readPagePictures((folder / "none.atlas").string(), &error).empty());
+    EXPECT_FALSE(error.empty());
+    std::filesystem::remove_all(folder);
 }
