@@ -49,7 +49,7 @@ void BM_CustomerFrame(benchmark::State& state)
     const auto data = reader.readSkeletonData(customerJson());
     skeleton::Skeleton posed(*data);
     skeleton::AnimationStateData mixes(*data);
-    mixes.defaultMix = 1000; // the mix never ends: both animations are applied every frame
+    mixes.defaultMix = 1e9f; // the mix never ends: both animations are applied every frame
     skeleton::AnimationState animation(mixes);
     animation.setAnimation(0, "idle", true);
     if (state.range(0) == 1)
