@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -514,4 +515,60 @@ TEST_F(TGSkeletonAnimationTest, SlotGeometry)
     EXPECT_FALSE(node->getSlotInfo("glow", nullptr, nullptr, nullptr, nullptr)); // no attachment
     EXPECT_TRUE(close(node->getSlotPosition("arm"), Vec2(10, 20)));
     EXPECT_TRUE(close(node->getSlotWorldPosition("arm"), Vec2(60, 50)));
+}
+
+// ---- the generated skeletons -------------------------------------------------------------
+
+namespace {
+
+std::string assetPath(const std::string& relative)
+{
+    const char* assets = std::getenv("FROSTLOCKS_ASSETS");
+    return assets ? std::string(assets) + "/" + relative : relative;
+}
+
+} // namespace
+
+TEST_F(TGSkeletonAnimationTest, TheGeneratedSkeletonsLoadWithTheirAnimations)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> animations;
+    } skeletons[] = {
+        {"skeleton/customer/customer", {"idle", "wave", "happy"}},
+        {"skeleton/testbed/snowman", {"idle", "dance", "jump"}},
+    };
+    for (const auto& s : skeletons) {
+        TGSkeletonAnimation* node = TGSkeletonAnimation::createWithFile(assetPath(s.name));
+        ASSERT_TRUE(node) << s.name;
+        for (const std::string& name : s.animations) {
+            ASSERT_TRUE(node->playAnimation(name, false)) << s.name << " " << name;
+            node->update(5);
+            EXPECT_TRUE(node->isSkeletonAniCompleted()) << s.name << " " << name;
+        }
+        EXPECT_GT(node->getContentRectInNode().size.height, 300) << s.name;
+    }
+}
+
+TEST_F(TGSkeletonAnimationTest, TheSnowmansScarfMeshSitsAtTheNeckAndFadesWithItsSlot)
+{
+    TGSkeletonAnimation* snowman = TGSkeletonAnimation::createWithFile(assetPath("skeleton/testbed/snowman"));
+    ASSERT_TRUE(snowman);
+    root->addChild(snowman);
+    snowman->setScale(0.25f);
+    snowman->setPosition(64, 10);
+    // The scarf spans 262..300 of the snowman's height: 75.5..85 on the screen.
+    const auto redInScarfBand = [&] {
+        int red = 0;
+        for (int y = 76; y <= 84; ++y)
+            for (int x = 50; x <= 78; ++x)
+                red += at(x, y).r > at(x, y).g + 80 ? 1 : 0;
+        return red;
+    };
+    draw();
+    const int shown = redInScarfBand();
+    EXPECT_GT(shown, 40);
+    snowman->setSlotOpacity("scarf", 0);
+    draw();
+    EXPECT_LT(redInScarfBand(), shown / 10);
 }
