@@ -419,6 +419,31 @@ TEST_F(TGSkeletonAnimationTest, PaintingIntoTheAtlasChangesWhatTheAttachmentShow
 
 // ---- drawing and geometry ----------------------------------------------------------------
 
+TEST_F(TGSkeletonAnimationTest, ARegionStoredTurnedInThePageIsDrawnUpright)
+{
+    // A 16 x 32 picture, white on top and blue below, stored turned clockwise: in the page its
+    // top is the right half of a 32 x 16 rectangle.
+    engine::Image page(32, 16, Color4B(0, 0, 255, 255));
+    fill(page, 16, 0, 16, 16, Color4B(255, 255, 255, 255));
+    ASSERT_TRUE(engine::ImageCodec::writeFile(page, folder + "/turned.png", engine::ImageFormat::Png));
+    auto& files = engine::Files::getInstance();
+    ASSERT_TRUE(files.writeStringToFile("turned.png\npost\n  rotate: true\n  xy: 0, 0\n  size: 16, 32\n",
+                                        folder + "/turned.atlas"));
+    ASSERT_TRUE(files.writeStringToFile(R"({ "bones": [ { "name": "root" } ],
+        "slots": [ { "name": "post", "bone": "root", "attachment": "post" } ],
+        "skins": { "default": { "post": { "post": { "y": 16, "width": 16, "height": 32 } } } } })",
+                                        folder + "/turned.json"));
+    TGSkeletonAnimation* node = TGSkeletonAnimation::createWithFile(folder + "/turned.json", folder + "/turned.atlas");
+    ASSERT_TRUE(node);
+    root->addChild(node);
+    node->setPosition(64, 40);
+    draw();
+    EXPECT_TRUE(near(at(64, 40 + 26), Color4B(255, 255, 255, 255)));
+    EXPECT_TRUE(near(at(64, 40 + 6), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(near(at(64 + 10, 40 + 26), Color4B(0, 0, 0, 255))); // nothing beside the picture
+    engine::TextureCache::getInstance().removeTextureForKey(folder + "/turned.png");
+}
+
 TEST_F(TGSkeletonAnimationTest, PremultipliedPagesAreNotMultipliedTwice)
 {
     TGSkeletonAnimation* node = TGSkeletonAnimation::createWithFile(folder + "/pma.json", folder + "/pma.atlas");

@@ -188,3 +188,20 @@ TEST(AnimationState, UnknownNamesAndTracksGiveNothing)
     EXPECT_FALSE(rig.mixes.setMix("spin", "nope", 1));
     rig.state.clearTrack(5);
 }
+
+TEST(AnimationState, AnEntrysOwnListenerHearsItBeforeTheStateListener)
+{
+    fixture::Rig rig;
+    std::vector<std::string> order;
+    rig.state.listener = [&order](TrackEntry*, EventType type, const skeleton::Event*, int) {
+        if (type == EventType::Complete)
+            order.push_back("state");
+    };
+    TrackEntry* entry = rig.state.setAnimation(0, "spin", false);
+    entry->listener = [&order](TrackEntry*, EventType type, const skeleton::Event*, int loopCount) {
+        if (type == EventType::Complete)
+            order.push_back("entry " + std::to_string(loopCount));
+    };
+    rig.step(1.5f);
+    EXPECT_EQ(order, (std::vector<std::string>{"entry 1", "state"}));
+}
