@@ -579,17 +579,10 @@ const skeleton::RegionAttachment* TGSkeletonAnimation::bindingAttachment(const B
     return static_cast<const skeleton::RegionAttachment*>(attachment);
 }
 
-Vec2 TGSkeletonAnimation::rootWorldPosition() const
-{
-    const skeleton::Bone* root = getSkeleton()->getRootBone();
-    return root ? Vec2(root->worldX, root->worldY) : Vec2();
-}
-
+// A bone's world transform already holds the root bone's (the whole chain down from it), so
+// the root is not added a second time: a bound node stays on its bone while the root moves.
 void TGSkeletonAnimation::updateBindings()
 {
-    const skeleton::Bone* root = getSkeleton()->getRootBone();
-    if (!root)
-        return;
     const float ownRotation = rotationChain(this);
     const Vec2 ownScale = scaleChain(this);
     for (const Binding& binding : _bindings) {
@@ -605,21 +598,21 @@ void TGSkeletonAnimation::updateBindings()
         if (attachment) {
             float x = 0, y = 0;
             bone.localToWorld(attachment->x, attachment->y, x, y);
-            point = Vec2(x, y) + rootWorldPosition() + binding.offset;
+            point = Vec2(x, y) + binding.offset;
         } else {
-            point = rootWorldPosition() + Vec2(bone.worldX, bone.worldY) + binding.offset;
+            point = Vec2(bone.worldX, bone.worldY) + binding.offset;
         }
         node->setPosition(parent->convertToNodeSpace(convertToWorldSpace(point)));
         if (binding.followRotation) {
-            float rotation = -bone.getWorldRotationX() - root->getWorldRotationX() + binding.rotationOffset;
+            float rotation = -bone.getWorldRotationX() + binding.rotationOffset;
             if (attachment)
                 rotation -= attachment->rotation;
             node->setRotation(rotation + ownRotation - rotationChain(parent));
         }
         if (binding.followScale) {
             const Vec2 parentScale = scaleChain(parent);
-            float sx = bone.getWorldScaleX() * root->getWorldScaleX();
-            float sy = bone.getWorldScaleY() * root->getWorldScaleY();
+            float sx = bone.getWorldScaleX();
+            float sy = bone.getWorldScaleY();
             if (attachment) {
                 sx *= attachment->scaleX;
                 sy *= attachment->scaleY;
@@ -659,7 +652,7 @@ bool TGSkeletonAnimation::getSlotInfo(const std::string& slotName, Vec2* anchor,
     if (size)
         *size = Size(region.width, region.height);
     if (position)
-        *position = getPosition() + rootWorldPosition() + Vec2(bone.worldX, bone.worldY);
+        *position = getPosition() + Vec2(bone.worldX, bone.worldY);
     if (rotation)
         *rotation = bone.rotation;
     return true;
@@ -670,7 +663,7 @@ Vec2 TGSkeletonAnimation::getSlotPosition(const std::string& slotName) const
     const skeleton::Slot* slot = findSlot(slotName);
     if (!slot)
         return Vec2();
-    return rootWorldPosition() + Vec2(slot->getBone().worldX, slot->getBone().worldY);
+    return Vec2(slot->getBone().worldX, slot->getBone().worldY);
 }
 
 Vec2 TGSkeletonAnimation::getSlotWorldPosition(const std::string& slot) const
@@ -683,7 +676,7 @@ Vec2 TGSkeletonAnimation::getBonePosition(const std::string& boneName) const
     const skeleton::Bone* bone = findBone(boneName);
     if (!bone)
         return Vec2();
-    return rootWorldPosition() + Vec2(bone->worldX, bone->worldY);
+    return Vec2(bone->worldX, bone->worldY);
 }
 
 Vec2 TGSkeletonAnimation::getBoneWorldPosition(const std::string& bone) const

@@ -178,7 +178,6 @@ private:
     const skeleton::RegionAttachment* bindingAttachment(const Binding& binding) const;
     void updateBindings();
     void updateFades(float dt);
-    engine::Vec2 rootWorldPosition() const;
 
     bool _ownsSkeletonData = false;
     engine::RefPtr<TGSkeletonData> _tgData;

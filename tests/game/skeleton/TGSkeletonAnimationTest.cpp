@@ -61,7 +61,8 @@ const char* kSkeleton = R"({
   "animations": {
     "idle": { "bones": { "body": { "translate": [ { "time": 0 }, { "time": 1, "y": 5 } ] } } },
     "wave": { "bones": { "arm": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 0.5, "angle": 90 } ] } } },
-    "happy": { "events": [ { "time": 0.25, "name": "cheer", "string": "yay" }, { "time": 0.4, "name": "clap" } ] }
+    "happy": { "events": [ { "time": 0.25, "name": "cheer", "string": "yay" }, { "time": 0.4, "name": "clap" } ] },
+    "hop": { "bones": { "root": { "translate": [ { "time": 0 }, { "time": 1, "y": 10 } ] } } }
   }
 })";
 
@@ -522,6 +523,21 @@ TEST_F(TGSkeletonAnimationTest, BoundNodesFollowTheirBone)
     EXPECT_FALSE(node->bindNodeToSlotAttachment(badge, "arm", "nope"));
     node->removeBindNode(hat);
     EXPECT_EQ(node->getBindNodeCount(), 1u);
+}
+
+TEST_F(TGSkeletonAnimationTest, BoundNodesStayOnTheirBoneWhenTheRootMoves)
+{
+    TGSkeletonAnimation* node = hero();
+    node->setPosition(50, 30);
+    engine::Node* hat = engine::Node::create();
+    root->addChild(hat);
+    ASSERT_TRUE(node->bindNodeToBone(hat, "arm", Vec2(), false, 0, true));
+    node->playAnimation("hop", false);
+    node->update(0.5f); // the root bone is 5 up, and the arm with it
+    EXPECT_TRUE(close(node->getBonePosition("arm"), Vec2(10, 25)));
+    EXPECT_TRUE(close(hat->getPosition(), Vec2(60, 55)));
+    EXPECT_NEAR(hat->getScaleX(), 1, 1e-4);
+    EXPECT_TRUE(close(node->getSlotPosition("arm"), Vec2(10, 25)));
 }
 
 TEST_F(TGSkeletonAnimationTest, SlotGeometry)
