@@ -1,5 +1,7 @@
 #include "game/toolkit/TGSkeletonDataCache.h"
 
+#include <thread>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -8,6 +10,15 @@
 #include "skeleton/Attachment.h"
 #include "skeleton/SkeletonData.h"
 #include "skeleton/SkeletonJson.h"
+
+namespace {
+
+// Static initialisation runs before main, on the thread the program starts on.
+const std::thread::id s_mainThread = std::this_thread::get_id();
+
+} // namespace
+
+bool TGSkeletonDataCache::isMainThread() { return std::this_thread::get_id() == s_mainThread; }
 
 TGSkeletonDataCache* TGSkeletonDataCache::getInstance()
 {

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <string>
 #include <unordered_map>
 
@@ -38,8 +37,8 @@ public:
     // preloader's workers, which load the pictures first) they are only looked up, since only
     // the main thread may create textures.
     TGSkeletonData* loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
-    // The thread that made the cache counts as the main thread.
-    bool isMainThread() const { return std::this_thread::get_id() == _mainThread; }
+    // The thread the program started on.
+    static bool isMainThread();
 
     TGSkeletonDataCache(const TGSkeletonDataCache&) = delete;
     TGSkeletonDataCache& operator=(const TGSkeletonDataCache&) = delete;
@@ -47,7 +46,6 @@ public:
 private:
     TGSkeletonDataCache() = default;
 
-    std::thread::id _mainThread = std::this_thread::get_id();
     std::mutex _mutex;
     std::unordered_map<std::string, engine::RefPtr<TGSkeletonData>> _entries;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -236,6 +237,25 @@ TEST_F(TGSkeletonAnimationTest, TheDeferredLoadLandsAtTheNextFrame)
     engine::Director::getInstance().getScheduler()->update(1.0f / 60);
     EXPECT_EQ(calls, 1);
     EXPECT_NE(cache->getSkeletonData(json()), nullptr);
+}
+
+TEST_F(TGSkeletonAnimationTest, AWorkerThreadOnlyFindsPagePicturesLoadedBefore)
+{
+    auto* cache = TGSkeletonDataCache::getInstance();
+    auto& textures = engine::TextureCache::getInstance();
+    const std::string page = folder + "/parts.png";
+    textures.removeTextureForKey(page);
+    TGSkeletonData* loaded = nullptr;
+    std::thread([&] { loaded = cache->addSkeletonData(json(), atlas()); }).join();
+    EXPECT_EQ(loaded, nullptr); // the picture is not loaded, and a worker may not load it
+    EXPECT_EQ(textures.getTextureForKey(page), nullptr);
+
+    engine::Texture* picture = textures.addImage(page);
+    ASSERT_TRUE(picture);
+    std::thread([&] { loaded = cache->addSkeletonData(json(), atlas()); }).join();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getAtlas()->getPages()[0]->texture.get(), picture);
+    EXPECT_TRUE(TGSkeletonDataCache::isMainThread());
 }
 
 TEST_F(TGSkeletonAnimationTest, CloneSharesTheDataAndCopiesTheLooks)
