@@ -42,7 +42,7 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data, bool ow
     return engine::finishCreate(new SkeletonAnimation(), [&](SkeletonAnimation* n) { return n->initWithData(data, ownsData); });
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, Atlas* atlas, float scale)
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const Atlas* atlas, float scale)
 {
     return engine::finishCreate(new SkeletonAnimation(),
                                 [&](SkeletonAnimation* n) { return n->initWithJsonFile(jsonFile, atlas, scale); });
@@ -84,7 +84,7 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, bool ownsData)
     return true;
 }
 
-bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, Atlas* atlas, float scale)
+bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const Atlas* atlas, float scale)
 {
     if (!atlas)
         return false;
@@ -101,6 +101,11 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std:
 {
     _ownedAtlas = Atlas::createFromFile(atlasFile);
     return _ownedAtlas && initWithJsonFile(jsonFile, _ownedAtlas.get(), scale);
+}
+
+const Atlas* SkeletonAnimation::getOwnedDataAtlas() const
+{
+    return _ownedData && _ownedLoader ? _ownedLoader->getAtlas() : nullptr;
 }
 
 // ---- animation -------------------------------------------------------------------------------

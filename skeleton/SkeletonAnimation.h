@@ -28,20 +28,22 @@ public:
     // A node on existing data; with ownsData the node deletes it.
     static SkeletonAnimation* createWithData(SkeletonData* data, bool ownsData = false);
     // A node on data read from the JSON file with an existing atlas (not owned).
-    static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, Atlas* atlas, float scale = 1);
+    static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const Atlas* atlas, float scale = 1);
     // A node on data read from the two files; the node owns data and atlas.
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1);
     ~SkeletonAnimation() override;
 
     bool initWithData(SkeletonData* data, bool ownsData);
-    bool initWithJsonFile(const std::string& jsonFile, Atlas* atlas, float scale);
+    bool initWithJsonFile(const std::string& jsonFile, const Atlas* atlas, float scale);
     bool initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale);
 
     Skeleton* getSkeleton() const { return _skeleton.get(); }
     SkeletonData* getSkeletonData() const { return _data; }
     AnimationState* getState() const { return _state.get(); }
     AnimationStateData* getStateData() const { return _stateData.get(); }
+    // The atlas the node's own data was read with (null for data it does not own).
+    const Atlas* getOwnedDataAtlas() const;
 
     // ---- animation ---------------------------------------------------------------------------
     void setTimeScale(float scale) { _timeScale = scale; }

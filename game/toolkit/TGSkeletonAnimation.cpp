@@ -118,6 +118,7 @@ TGSkeletonAnimation* TGSkeletonAnimation::createWithFile(const std::string& json
             return false;
         node->_ownsSkeletonData = true;
         node->_skeletonDataFile = jsonFile;
+        node->_loadScale = scale;
         return true;
     });
 }
@@ -133,12 +134,22 @@ void TGSkeletonAnimation::copyNodeLooks(TGSkeletonAnimation* copy) const
 TGBase* TGSkeletonAnimation::clone(bool copyHandlers, bool clonePlainChildren)
 {
     TGSkeletonAnimation* copy = nullptr;
-    if (_tgData)
+    if (_tgData) {
         copy = createWithData(_tgData.get());
-    else if (_ownsSkeletonData && !_atlasFile.empty())
+    } else if (_ownsSkeletonData && !_atlasFile.empty()) {
         copy = createWithFile(_skeletonDataFile, _atlasFile);
-    else
+    } else if (_ownsSkeletonData && getOwnedDataAtlas()) {
+        // Data this node owns dies with it: the copy reads its own from the same file and atlas.
+        copy = make([this](TGSkeletonAnimation* node) {
+            if (!node->initWithJsonFile(_skeletonDataFile, getOwnedDataAtlas(), _loadScale))
+                return false;
+            node->_ownsSkeletonData = true;
+            node->_loadScale = _loadScale;
+            return true;
+        });
+    } else {
         copy = createWithData(getSkeletonData());
+    }
     if (!copy)
         return nullptr;
     copyProperties(this, copy, copyHandlers);

@@ -180,6 +180,7 @@ private:
     void updateFades(float dt);
 
     bool _ownsSkeletonData = false;
+    float _loadScale = 1;
     engine::RefPtr<TGSkeletonData> _tgData;
     std::string _skeletonDataFile;
     std::string _atlasFile;

@@ -275,6 +275,23 @@ TEST_F(TGSkeletonAnimationTest, CloneSharesTheDataAndCopiesTheLooks)
     EXPECT_EQ(light->getOpacity(), 255);
 }
 
+TEST_F(TGSkeletonAnimationTest, ACloneOfANodeOwningItsDataOutlivesIt)
+{
+    std::unique_ptr<skeleton::Atlas> pages = skeleton::Atlas::createFromFile(atlas());
+    ASSERT_TRUE(pages);
+    TGSkeletonAnimation* owner = TGSkeletonAnimation::createWithFile(json(), pages.get(), 2);
+    ASSERT_TRUE(owner);
+    EXPECT_TRUE(owner->isOwnsSkeletonData());
+    engine::RefPtr<TGSkeletonAnimation> copy(dynamic_cast<TGSkeletonAnimation*>(owner->clone(false, false)));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->getSkeletonData(), owner->getSkeletonData());
+    engine::AutoreleasePool::getInstance().clear(); // the owner and its data are gone
+    EXPECT_FLOAT_EQ(copy->findBone("arm")->getData().x, 20); // read at the owner's scale
+    copy->playAnimation("wave", false);
+    copy->update(0.25f);
+    EXPECT_NEAR(copy->findBone("arm")->rotation, 45, 1e-3);
+}
+
 // ---- animation control -------------------------------------------------------------------
 
 TEST_F(TGSkeletonAnimationTest, ThreeNamesSetSixMixes)
