@@ -96,7 +96,7 @@ public:
                                     engine::Node* target = nullptr, AnimationCreatedCallback onCreated = {}) override;
     using TGLayerJson::playAnimationFramesOnly;
     TGActionTimeline* playAnimationFramesOnly(const std::string& name, bool stopOthers, bool loop, engine::Node* target,
-                                              AnimationCreatedCallback onCreated, bool removeOutsideFrames) override;
+                                              AnimationCreatedCallback onCreated, bool removeOutsideFrames = true) override;
     TGActionTimeline* playAnimationRelative(engine::Node* target, const std::string& name, bool stopTargetActions = true,
                                             bool loop = false, AnimationCreatedCallback onCreated = {}) override;
     void stopAllAnimation() override;
