@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/actions/TimelineAction.h"
 #include "engine/base/Create.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
 TimelineTrack* TimelineTrack::create()
 {
     return finishCreate(new TimelineTrack(), [](TimelineTrack*) { return true; });
+}
+
+void TimelineTrack::setNode(Node* node)
+{
+    _node = node;
+    const bool isTarget = _timeline && node == _timeline->getTarget();
+    _held = isTarget ? RefPtr<Node>() : RefPtr<Node>(node);
 }
 
 void TimelineTrack::addFrame(TimelineFrame* frame)

@@ -25,9 +25,11 @@ public:
     int getActionTag() const { return _actionTag; }
     void setActionTag(int tag) { _actionTag = tag; }
 
-    // Not retained: a bound node belongs to the tree the timeline runs on.
+    // A bound node is retained while bound, so one taken out of the tree while the timeline
+    // runs is never left dangling; the node the timeline itself runs on is not (the action
+    // manager already ties the timeline's life to it).
     Node* getNode() const { return _node; }
-    void setNode(Node* node) { _node = node; }
+    void setNode(Node* node);
     TimelineAction* getActionTimeline() const { return _timeline; }
     void setActionTimeline(TimelineAction* timeline) { _timeline = timeline; }
 
@@ -54,6 +56,7 @@ private:
 
     int _actionTag = 0;
     Node* _node = nullptr;
+    RefPtr<Node> _held;
     TimelineAction* _timeline = nullptr;
     std::vector<RefPtr<TimelineFrame>> _frames;
     int _entered = -1;

@@ -5,6 +5,7 @@
 #include "LayoutFixture.h"
 
 #include "engine/actions/TimelineTrack.h"
+#include "engine/base/AutoreleasePool.h"
 #include "game/toolkit/TGSprite.h"
 
 using engine::Vec2;
@@ -239,6 +240,28 @@ TEST_F(Layout2xTimelineTest, AnInnerActionFramePlaysTheNestedLayoutsTimeline)
     EXPECT_EQ(inner->getEndFrame(), 20);
     stepFrames(21);
     EXPECT_EQ(nested->getSubNode("spinner")->getPosition(), Vec2(20, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Layout2xTimelineTest, ANodeTakenOutWhileItsTrackRunsIsKeptUntilTheCopyEnds)
+{
+    TGLayerJson2x* layout = animated();
+    TGActionTimeline* copy = layout->playAnimation("aniShow");
+    engine::Node* mover = layout->getSubNode("mover");
+    const engine::RefPtr<engine::Node> watch(mover);
+    engine::AutoreleasePool::getInstance().clear();
+    const uint32_t held = mover->getReferenceCount();
+    layout->removeSubNode("mover");
+    EXPECT_EQ(mover->getReferenceCount(), held - 1) << "only the parent's reference went";
+    stepFrames(15);
+    EXPECT_EQ(mover->getPosition(), Vec2(150, 30));
+    stepFrames(16);
+    EXPECT_TRUE(copy->isDone());
+    EXPECT_EQ(layout->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(mover->getReferenceCount(), 1u) << "the finished copy let go";
 }
 
 } // namespace
