@@ -249,7 +249,7 @@ namespace {
 TEST_F(Layout2xTimelineTest, ANodeTakenOutWhileItsTrackRunsIsKeptUntilTheCopyEnds)
 {
     TGLayerJson2x* layout = animated();
-    TGActionTimeline* copy = layout->playAnimation("aniShow");
+    const engine::RefPtr<TGActionTimeline> copy(layout->playAnimation("aniShow"));
     engine::Node* mover = layout->getSubNode("mover");
     const engine::RefPtr<engine::Node> watch(mover);
     engine::AutoreleasePool::getInstance().clear();
