@@ -285,6 +285,15 @@ Node gameMap(const std::string& name, const std::string& mapFile)
     return Node("GameMapObjectData", name).file("FileData", mapFile);
 }
 
+Node spine(const std::string& name, const std::string& skeletonFile, const std::string& animation, bool loop)
+{
+    return Node("KVSpineObjectData", name)
+        .file("JsonFile", skeletonFile)
+        .set("Animation", animation)
+        .set("AutoPlay", true)
+        .set("Loop", loop);
+}
+
 // ---- timelines -----------------------------------------------------------------------------
 
 Track::Track(int actionTag, std::string property) : _actionTag(actionTag), _property(std::move(property)) {}

@@ -105,6 +105,8 @@ Node pageView(const std::string& name, bool vertical, float width, float height)
 Node particle(const std::string& name, const std::string& file);
 Node projectNode(const std::string& name, const std::string& layoutFile);
 Node gameMap(const std::string& name, const std::string& mapFile);
+// A skeleton node; its atlas is the skeleton file with ".atlas" for ".json".
+Node spine(const std::string& name, const std::string& skeletonFile, const std::string& animation, bool loop = true);
 
 // The editor's easing numbers that layouts use.
 enum class Ease { Linear = 0, SineIn = 1, SineOut = 2, QuadIn = 4, QuadOut = 5, BackOut = 26, BounceOut = 29 };

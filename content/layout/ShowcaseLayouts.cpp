@@ -109,6 +109,7 @@ LayoutFile showcaseLayout()
                 .scale(0.5f, 0.5f)
                 .at(384, 1280)
                 .actionTag(kTitle));
+    top.add(spine("snowman", "skeleton/testbed/snowman.json", "idle").at(660, 235).scale(0.45f, 0.45f));
     top.add(bmFont("score", "layout/digits.fnt", "2026").at(384, 1215));
     top.add(imageView("panel", "layout/panel.png", 320, 120)
                 .set("Scale9Enable", true)

@@ -7,6 +7,7 @@
 #include "engine/scene/TileMap.h"
 #include "game/toolkit/TGButton.h"
 #include "game/toolkit/TGScrollLayer.h"
+#include "game/toolkit/TGSkeletonAnimation.h"
 #include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGSpriteImageView.h"
 
@@ -119,6 +120,11 @@ TGButton* TGLayerJson::getSubButton(const std::string& key) const
 engine::Label* TGLayerJson::getSubLabel(const std::string& key) const
 {
     return dynamic_cast<engine::Label*>(getSubNode(key));
+}
+
+TGSkeletonAnimation* TGLayerJson::getSubSkeleton(const std::string& key) const
+{
+    return dynamic_cast<TGSkeletonAnimation*>(getSubNode(key));
 }
 
 TGScrollLayer* TGLayerJson::getSubScrollLayer(const std::string& key) const

@@ -24,6 +24,7 @@ class TileMap;
 class TGActionTimeline;
 class TGButton;
 class TGScrollLayer;
+class TGSkeletonAnimation;
 class TGSprite;
 class TGSpriteImageView;
 
@@ -57,6 +58,7 @@ public:
     TGLayer* getSubLayer(const std::string& key) const;
     TGButton* getSubButton(const std::string& key) const;
     engine::Label* getSubLabel(const std::string& key) const;
+    TGSkeletonAnimation* getSubSkeleton(const std::string& key) const;
     TGScrollLayer* getSubScrollLayer(const std::string& key) const;
     engine::ParticleSystem* getSubParticle(const std::string& key) const;
     TGLayerJson* getSubLayerJson(const std::string& key) const;

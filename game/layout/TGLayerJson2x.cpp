@@ -13,6 +13,9 @@
 #include "engine/scene/TileMap.h"
 #include "game/toolkit/TGButton.h"
 #include "game/toolkit/TGHScrollLayer.h"
+#include "game/toolkit/TGSkeletonAnimation.h"
+#include "game/toolkit/TGSkeletonData.h"
+#include "game/toolkit/TGSkeletonDataCache.h"
 #include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGSpriteImageView.h"
 #include "game/toolkit/TGVScrollLayer.h"
@@ -476,8 +479,33 @@ void TGLayerJson2x::readJsonNodeOptionsBMFont(const Json* json, Node* node)
 
 Node* TGLayerJson2x::readJsonNodeOptionsSpine(const Json* json, const std::string& name)
 {
-    engine::Log::debug(kTag, "%s: %s", "TGLayerJson2x skeleton nodes not built yet", name.c_str());
-    return nullptr;
+    if (Json_getBool(json, "EditorOnly", false))
+        return nullptr;
+    if (Json_getBool(json, "LayoutOnly", false))
+        return Node::create();
+    const std::string file = parseJsonFilePath(json, "JsonFile");
+    if (file.empty())
+        return nullptr;
+    const std::string atlas = file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0
+                                  ? file.substr(0, file.size() - 5) + ".atlas"
+                                  : file + ".atlas";
+    TGSkeletonAnimation* node = nullptr;
+    if (TGSkeletonData* data = TGSkeletonDataCache::getInstance()->getSkeletonData(file))
+        node = TGSkeletonAnimation::createWithData(data);
+    else
+        node = TGSkeletonAnimation::createWithFile(file, atlas, 1.0f);
+    if (!node) {
+        engine::Log::debug(kTag, "%s: %s", "TGLayerJson2x skeleton missing", file.c_str());
+        return nullptr;
+    }
+    node->setName(name);
+    const std::string skin = Json_getString(json, "Skin");
+    if (!skin.empty())
+        node->setSkin(skin);
+    const std::string animation = Json_getString(json, "Animation");
+    if (Json_getBool(json, "AutoPlay", true) && !animation.empty())
+        node->playAnimation(animation, Json_getBool(json, "Loop", true));
+    return node;
 }
 
 Node* TGLayerJson2x::readJsonNodeOptionsScrollLayer(const Json* json, const std::string& name, JsonNodeType type)

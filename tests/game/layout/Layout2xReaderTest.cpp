@@ -9,6 +9,7 @@
 #include "engine/scene/TileMap.h"
 #include "game/toolkit/TGButton.h"
 #include "game/toolkit/TGScrollLayer.h"
+#include "game/toolkit/TGSkeletonAnimation.h"
 #include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGVScrollLayer.h"
 
@@ -287,6 +288,31 @@ TEST_F(Layout2xReaderTest, PreloadScanListsExistingPicturesAndSkipsEditorOnlyNod
     ASSERT_EQ(list.skeletons.size(), 1u);
     EXPECT_EQ(list.skeletons[0], std::make_pair(std::string("s.json"), std::string("s.atlas")));
     EXPECT_EQ(list.layouts, std::vector<std::string>{"inner.json"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Layout2xReaderTest, SkeletonNodesShareCachedDataAndPlayTheirAnimation)
+{
+    const std::string snowman = R"("JsonFile": {"Path": "skeleton/testbed/snowman.json"}, "Animation": "idle")";
+    TGLayerJson2x* layout = build(layoutText(R"({"Name": "one", "ctype": "KVSpineObjectData", )" + snowman +
+                                             R"(}, {"Name": "two", "ctype": "KVSpineObjectData", "Loop": false, )" +
+                                             snowman + R"(}, {"Name": "guide", "ctype": "KVSpineObjectData",
+        "EditorOnly": true, )" + snowman + R"(}, {"Name": "lost", "ctype": "KVSpineObjectData",
+        "JsonFile": {"Path": "no/such.json"}})"));
+    TGSkeletonAnimation* one = layout->getSubSkeleton("one");
+    TGSkeletonAnimation* two = layout->getSubSkeleton("two");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->getSkeletonData(), two->getSkeletonData());
+    EXPECT_EQ(one->getAnimationName(), "idle");
+    EXPECT_TRUE(one->isAnimationLoop());
+    EXPECT_FALSE(two->isAnimationLoop());
+    EXPECT_EQ(layout->getSubNode("guide"), nullptr);
+    EXPECT_EQ(layout->getSubNode("lost"), nullptr);
+    EXPECT_EQ(layout->getSubSprite("one"), nullptr);
 }
 
 } // namespace
