@@ -149,25 +149,29 @@ int TimelineAction::nodeKey(const Node* node) const
 
 void TimelineAction::bindTracks(Node* root)
 {
-    for (const auto& track : _tracks)
+    TracksByKey byKey;
+    for (const auto& track : _tracks) {
         track->setNode(nullptr);
+        byKey.emplace(track->getActionTag(), track.get());
+    }
     if (root)
-        bindWalk(root);
+        bindWalk(root, byKey);
 }
 
-void TimelineAction::bindWalk(Node* node)
+void TimelineAction::bindWalk(Node* node, const TracksByKey& tracks)
 {
     for (Node* child : node->getChildren()) {
         const int key = nodeKey(child);
         if (key != 0) {
-            for (const auto& track : _tracks)
-                if (track->getActionTag() == key && !track->getNode()) {
-                    track->setNode(child);
-                    track->resetEntered();
+            const auto [first, last] = tracks.equal_range(key);
+            for (auto it = first; it != last; ++it)
+                if (!it->second->getNode()) {
+                    it->second->setNode(child);
+                    it->second->resetEntered();
                 }
         }
         if (descendInto(child))
-            bindWalk(child);
+            bindWalk(child, tracks);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -106,7 +107,8 @@ protected:
     FrameEventCallback _frameEventCallback;
 
 private:
-    void bindWalk(Node* node);
+    using TracksByKey = std::unordered_multimap<int, TimelineTrack*>;
+    void bindWalk(Node* node, const TracksByKey& tracks);
 };
 
 } // namespace engine

@@ -99,6 +99,9 @@ TimelineTrack* TGActionTimeline::readTimeline(const Json* json)
         return nullptr;
     TimelineTrack* track = TimelineTrack::create();
     track->setActionTag(Json_getInt(json, "ActionTag", 0));
+    // Frames are put in order first: a file listing them backwards must not cost a track an
+    // insertion at the front for every frame.
+    std::vector<engine::RefPtr<TimelineFrame>> read;
     const Json* frames = Json_getItem(json, "Frames");
     for (int i = 0; i < Json_getSize(frames); ++i) {
         const Json* f = Json_getItemAt(frames, i);
@@ -106,8 +109,12 @@ TimelineTrack* TGActionTimeline::readTimeline(const Json* json)
             continue;
         TimelineFrame* frame = reader(f);
         readFrameEasingData(frame, f);
-        track->addFrame(frame);
+        read.emplace_back(frame);
     }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const auto& a, const auto& b) { return a->getFrameIndex() < b->getFrameIndex(); });
+    for (const auto& frame : read)
+        track->addFrame(frame.get());
     return track;
 }
 
@@ -269,12 +276,20 @@ void TGActionTimeline::stopAllNodeAction(engine::Node* node) const
 {
     if (!node)
         return;
+    std::vector<int> keys;
+    for (const auto& track : _tracks)
+        keys.push_back(track->getActionTag());
+    std::sort(keys.begin(), keys.end());
+    stopKeyedActions(node, keys);
+}
+
+void TGActionTimeline::stopKeyedActions(engine::Node* node, const std::vector<int>& keys) const
+{
     for (engine::Node* child : node->getChildren()) {
         const int key = keyOfNode(child);
-        if (key != 0 && std::any_of(_tracks.begin(), _tracks.end(),
-                                    [key](const auto& track) { return track->getActionTag() == key; }))
+        if (key != 0 && std::binary_search(keys.begin(), keys.end(), key))
             child->stopAllActions();
-        stopAllNodeAction(child);
+        stopKeyedActions(child, keys);
     }
 }
 

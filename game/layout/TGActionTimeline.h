@@ -4,6 +4,7 @@
 // and edits of the position key frames. A layout keeps the timeline it read and plays copies.
 
 #include <string>
+#include <vector>
 
 #include "engine/actions/TimelineAction.h"
 #include "game/layout/TGJson.h"
@@ -73,5 +74,6 @@ protected:
     bool descendInto(const engine::Node* node) const override;
 
 private:
+    void stopKeyedActions(engine::Node* node, const std::vector<int>& keys) const;
     engine::Node* _animationTarget = nullptr;
 };

@@ -98,6 +98,10 @@ bool TGLayerJson2x::initFromJson(const Json* json, const std::string& fileName)
     if (!TGLayerJson::initFromJson(json, fileName))
         return false;
     _actionTimeline.reset();
+    // A layout read again drops the backgrounds of the file it held before.
+    if (hasProtectedNode())
+        while (engine::Node* old = getProtectedNode()->getChildByTag(kBackgroundTag))
+            old->removeFromParentAndCleanup(true);
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
     const Json* content = Json_getItem(Json_getItem(json, "Content"), "Content");
