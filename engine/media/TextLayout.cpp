@@ -83,7 +83,7 @@ void appendBrokenWord(LineBuilder& line, const std::u32string& word, TextLayout&
 // Latin text, between most characters of Chinese text, never before a closing mark such as
 // "。" and never after an opening one. breaksAfter[i] is true when a line may end after
 // character i.
-std::vector<bool> breakOpportunities(const std::u32string& paragraph)
+std::vector<bool> breakOpportunities(const std::u32string& paragraph, const std::string& language)
 {
     static const bool initialised = [] {
         init_linebreak();
@@ -92,7 +92,8 @@ std::vector<bool> breakOpportunities(const std::u32string& paragraph)
     (void)initialised;
     std::vector<char> rules(paragraph.size());
     static_assert(sizeof(char32_t) == sizeof(utf32_t));
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(paragraph.data()), paragraph.size(), nullptr, rules.data());
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(paragraph.data()), paragraph.size(),
+                         language.empty() ? nullptr : language.c_str(), rules.data());
     std::vector<bool> breaksAfter(paragraph.size());
     for (size_t i = 0; i < rules.size(); ++i)
         breaksAfter[i] = rules[i] == LINEBREAK_ALLOWBREAK || rules[i] == LINEBREAK_MUSTBREAK;
@@ -102,9 +103,10 @@ std::vector<bool> breakOpportunities(const std::u32string& paragraph)
 // Fills lines with the paragraph's pieces (the text between two break opportunities), a piece
 // that does not fit going to the next line. A piece's trailing spaces are kept only when more
 // follows on the same line.
-void layoutParagraph(const std::u32string& paragraph, LineBuilder& line, TextLayout& layout)
+void layoutParagraph(const std::u32string& paragraph, const std::string& language, LineBuilder& line,
+                     TextLayout& layout)
 {
-    const std::vector<bool> breaksAfter = breakOpportunities(paragraph);
+    const std::vector<bool> breaksAfter = breakOpportunities(paragraph, language);
     std::u32string spaces;
     size_t i = 0;
     while (i < paragraph.size()) {
@@ -159,7 +161,8 @@ float TextLayout::getHeight() const
     return lines == 0 ? 0.0f : float(lines) * lineHeight + float(lines - 1) * lineSpacing;
 }
 
-TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing)
+TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing,
+                      const std::string& language)
 {
     TextLayout layout;
     layout.lineHeight = font.getLineHeight();
@@ -175,7 +178,7 @@ TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWi
             end = text.size();
         std::u32string paragraph = text.substr(start, end - start);
         std::erase(paragraph, U'\r');
-        layoutParagraph(paragraph, line, layout);
+        layoutParagraph(paragraph, language, line, layout);
         start = end + 1;
     }
     return layout;

@@ -36,7 +36,9 @@ struct TextLayout {
     float getHeight() const;
 };
 
-// maxWidth <= 0: lines break only at "\n". An empty text has no lines.
-TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing = 0.0f);
+// maxWidth <= 0: lines break only at "\n". An empty text has no lines. `language` (an ISO 639-1
+// code such as "zh", or "" for none) picks the local rules for marks such as quotation marks.
+TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing = 0.0f,
+                      const std::string& language = "");
 
 } // namespace engine

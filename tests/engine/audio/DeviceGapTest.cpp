@@ -136,10 +136,16 @@ TEST_F(DeviceGapTest, ALoopingToneHasNoGapsInFiveSecondsWithASlowFrameInSixty)
     constexpr auto kRun = std::chrono::seconds(5);
     const auto start = Steady::now();
     auto nextSwap = start;
+    auto lastUpdate = start;
+    Steady::duration longestFrame{};
     for (int frame = 0; Steady::now() - start < kRun; ++frame) {
         if (frame % 60 == 59)
             std::this_thread::sleep_for(kSlowWork); // the frame's work
         audio.update();
+        const auto now = Steady::now();
+        if (frame > 0)
+            longestFrame = std::max(longestFrame, now - lastUpdate);
+        lastUpdate = now;
         // The swap returns at the next display refresh after the frame is done.
         while (nextSwap <= Steady::now())
             nextSwap += kFrame;
@@ -156,5 +162,6 @@ TEST_F(DeviceGapTest, ALoopingToneHasNoGapsInFiveSecondsWithASlowFrameInSixty)
     // Most of the run must have sounded, or a silent device would pass.
     EXPECT_GT(gaps.soundingFrames, int64_t(4 * engine::kMixRate));
     EXPECT_EQ(gaps.count, 0) << gaps.silentFrames * 1000 / engine::kMixRate << " ms of silence, longest gap "
-                             << gaps.longestFrames * 1000 / engine::kMixRate << " ms";
+                             << gaps.longestFrames * 1000 / engine::kMixRate << " ms, longest frame "
+                             << std::chrono::duration_cast<std::chrono::milliseconds>(longestFrame).count() << " ms";
 }

@@ -75,6 +75,15 @@ TEST(TextLayout, WrapsWhereTheScriptAllows)
     }
 }
 
+TEST(TextLayout, QuotationMarksFollowTheRulesOfTheTextsLanguage)
+{
+    CellFont font;
+    // Chinese quotation marks open and close like brackets; without a language they glue on.
+    const std::u32string text = U"我们说了“圣诞”";
+    EXPECT_EQ(linesOf(layoutText(text, font, 50, 0, "zh")), (std::vector<std::string>{"我们说了", "“圣诞”"}));
+    EXPECT_EQ(linesOf(layoutText(text, font, 50, 0, "")), (std::vector<std::string>{"我们说", "了“圣诞”"}));
+}
+
 TEST(TextLayout, SpacesAtAWrapTakeNoRoomAndLeadingSpacesStay)
 {
     CellFont font;
