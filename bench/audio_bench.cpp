@@ -57,7 +57,8 @@ void BM_FirstPlayOfTheLongerCarol_MainThreadDecode(benchmark::State& state) { fi
 
 } // namespace
 
-BENCHMARK(BM_FirstPlayOfTheLongerCarol_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstPlayOfTheLongerCarol_MainThreadDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each round waits for the previous decode outside the timing, so the rounds are kept few.
+BENCHMARK(BM_FirstPlayOfTheLongerCarol_Window)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FirstPlayOfTheLongerCarol_MainThreadDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 BENCHMARK_MAIN();
