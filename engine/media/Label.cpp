@@ -8,6 +8,7 @@
 #include "engine/media/FontCache.h"
 #include "engine/media/FontFace.h"
 #include "engine/media/Utf8.h"
+#include "engine/platform/Language.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -227,7 +228,9 @@ void Label::relayout()
 {
     const int pad = _fontKind == FontKind::Bitmap ? 0 : _style.getOutlinePadding();
     const float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width - float(2 * pad) : _maxLineWidth;
-    _layout = _font ? layoutText(_codePoints, *_font, wrapWidth, _lineSpacing) : TextLayout();
+    // Game texts come from the device language's folder, so its rules break them.
+    _layout = _font ? layoutText(_codePoints, *_font, wrapWidth, _lineSpacing, DeviceLanguage::currentCode())
+                    : TextLayout();
     Size size;
     size.width = _dimensions.width > 0.0f ? _dimensions.width
                  : _layout.getLineCount() > 0 ? std::ceil(_layout.getWidth()) + float(2 * pad)

@@ -116,10 +116,10 @@ void WindowHost::applyDrawableSize()
 void WindowHost::run(const std::function<bool()>& ended)
 {
     engine::Director& director = engine::Director::getInstance();
-    int64_t last = engine::Clock::current().nowMicros();
+    int64_t last = engine::Clock::current().steadyMicros();
     while (!_quit && !(ended && ended())) {
         pumpEvents();
-        const int64_t now = engine::Clock::current().nowMicros();
+        const int64_t now = engine::Clock::current().steadyMicros();
         const float dt = std::min(kMaxFrameSeconds, float(now - last) / 1e6f);
         last = now;
         director.mainLoop(dt);
