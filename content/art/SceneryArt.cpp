@@ -393,9 +393,9 @@ Canvas background(int n)
     case 11: // snowman garden
         vertical(cr, 0, kH, Rgb::bytes(140, 200, 250), Rgb::bytes(220, 240, 255));
         hills(cr, 900, pal::kSnow, 24, 0.4);
+        pines(cr, 11, 4, 880, 180, 260);   // behind the snowmen
         snowman(cr, 120, 1150, 260);
         snowman(cr, 660, 1160, 220);
-        pines(cr, 11, 4, 880, 180, 260);
         snowfall(cr, 11, 60, 0, kH);
         break;
     case 12: // northern lights

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,10 +93,35 @@ TEST(Sounds, EveryCatalogueFileDecodesAudiblyAtItsLength)
         EXPECT_GE(seconds, kind->minSeconds);
         EXPECT_LE(seconds, kind->maxSeconds);
         const Loudness l = loudness(decoded.sound.samples, 0, decoded.sound.samples.size());
-        EXPECT_GT(l.peak, 0.25) << "too quiet";
+        // the music sits well under the voices on purpose; everything else must be clearly heard
+        EXPECT_GT(l.peak, path.rfind("sound/bgm_", 0) == 0 ? 0.1 : 0.25) << "too quiet";
         EXPECT_LT(l.peak, 0.999) << "clipped";
     }
     EXPECT_GT(sounds, 0u) << "content_paths.txt names no sounds";
+}
+
+double rmsDb(const std::string& path)
+{
+    const engine::DecodeResult decoded = decodeAsset(path);
+    EXPECT_TRUE(decoded.ok) << path << ": " << decoded.error;
+    const Loudness l = loudness(decoded.sound.samples, 0, decoded.sound.samples.size());
+    return l.rms > 0.0 ? 20.0 * std::log10(l.rms) : -120.0;
+}
+
+// Every spoken line, in every language, at one loudness; the music about 8 dB under them.
+TEST(Sounds, VoicesShareOneLoudnessAndTheMusicSitsUnderThem)
+{
+    std::vector<double> voices;
+    for (const std::string folder : {"", "zh-cn/"})
+        for (const char* line : {"sound/title.mp3", "sound/tip02.mp3", "sound/model03.mp3", "sound/level001.mp3",
+                                 "sound/level017.mp3", "sound/result03.mp3"}) {
+            const double db = rmsDb(folder + line);
+            EXPECT_NEAR(db, -17.5, 1.5) << folder << line;
+            voices.push_back(db);
+        }
+    const double voice = std::accumulate(voices.begin(), voices.end(), 0.0) / double(voices.size());
+    for (const char* music : {"sound/bgm_1.mp3", "sound/bgm_2.mp3"})
+        EXPECT_NEAR(voice - rmsDb(music), 8.0, 1.5) << music;
 }
 
 struct LoopCase {
