@@ -125,7 +125,7 @@ void lightShape(cairo_t* cr, const Rgb& shade, const Rgb& light, const ShadeLook
 {
     const Box box = pathBox(cr);
     const double side = std::min(box.width(), box.height());
-    if (side < look.minSide)
+    if (side < look.minSide || box.width() > look.maxWidth)
         return;
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_save(cr);

@@ -23,6 +23,7 @@ struct ShadeLook {
     double crescent = 0.55;       // highlight crescent opacity; 0 leaves it out
     double crescentSize = 0.42;   // crescent size, share of the shape
     double minSide = 10.0;        // shapes smaller than this get the base tone only
+    double maxWidth = 600.0;      // grounds and walls across a whole scene stay flat
 };
 
 // Fills the current path with the two-tone look. The path stays as it was, so a caller can
