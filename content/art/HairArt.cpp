@@ -249,10 +249,9 @@ void drawHairDetails(cairo_t* cr, const Piece& pic, const StyleLook& look, const
     // narrow halves hold three clumps, the wide back hair five
     const std::vector<double> edges = halves ? std::vector<double>{0.34, 0.67} : std::vector<double>{0.2, 0.4, 0.6, 0.8};
     const std::vector<double> middles = halves ? std::vector<double>{0.5} : std::vector<double>{0.3, 0.5, 0.7};
-    for (size_t i = 0; i < edges.size(); ++i) {
+    for (size_t i = 0; i < edges.size() && !curly; ++i) {
         const size_t from = size_t(3 + (i % 2) * 4);
-        const std::vector<Pt> line = curly ? ringletStrand(pic.outer, pic.inner, edges[i], cap, look.bumpPeriod, 10.0)
-                                           : strand(pic.outer, pic.inner, edges[i], from, n);
+        const std::vector<Pt> line = strand(pic.outer, pic.inner, edges[i], from, n);
         smoothPath(cr, line, false);
         stroke(cr, t.shade.withAlpha(t.shade.a * 0.5), 8.0);
         smoothPath(cr, line, false);
@@ -263,9 +262,9 @@ void drawHairDetails(cairo_t* cr, const Piece& pic, const StyleLook& look, const
         const size_t to = n - (4 + (i * 7) % 6);
         if (to <= from + 3)
             continue;
-        const std::vector<Pt> line = curly ? ringletStrand(pic.outer, pic.inner, middles[i], cap, look.bumpPeriod, 10.0)
-                                           : strand(pic.outer, pic.inner, middles[i], from, to);
-        smoothPath(cr, line, false);
+        if (curly)
+            continue;
+        smoothPath(cr, strand(pic.outer, pic.inner, middles[i], from, to), false);
         stroke(cr, t.light.withAlpha(0.3), 5.0);
     }
     if (paint.pattern == HairPaint::Pattern::Highlights)
@@ -294,31 +293,45 @@ void drawHairDetails(cairo_t* cr, const Piece& pic, const StyleLook& look, const
         cairo_paint(cr);
         cairo_pattern_destroy(fade);
     }
-    // the sheen: a light arc across the dome, and a glint down the lock
+    // the sheen: a light arc across the dome, higher in the middle as the dome is, and a glint
+    // down the lock
     {
-        const size_t row = size_t(cap * (halves ? 0.22 : 0.3));
+        const size_t base = size_t(cap * (halves ? 0.3 : 0.42));
         std::vector<Pt> arc;
-        for (int k = 0; k <= 10; ++k)
-            arc.push_back(pic.outer[row + size_t(k % 2)].lerp(pic.inner[row], 0.12 + 0.72 * k / 10.0));
+        for (int k = 0; k <= 12; ++k) {
+            const double u = 0.1 + 0.8 * k / 12.0;
+            const size_t row = std::min(n - 1, base + size_t(std::lround(7.0 * (2 * u - 1) * (2 * u - 1))));
+            const size_t drop = halves ? 0 : size_t(std::lround(5.0 * (1.0 - (2 * u - 1) * (2 * u - 1))));
+            arc.push_back(pic.outer[row - std::min(row, drop)].lerp(pic.inner[row - std::min(row, drop)], u));
+        }
         smoothPath(cr, arc, false);
-        stroke(cr, t.light.withAlpha(0.75), 8.0);
+        stroke(cr, t.light.withAlpha(0.45), 16.0);
+        smoothPath(cr, arc, false);
+        stroke(cr, t.light.withAlpha(0.75), 6.0);
         if (n > cap + 24) {
             smoothPath(cr, strand(pic.outer, pic.inner, 0.42, cap + 6, cap + 20), false);
             stroke(cr, t.light.withAlpha(0.8), 5.0);
         }
     }
-    // ringlets and curls: S-curve strands with a light rim on each swing
+    // ringlets (tight S-curves) and fluffy curls (loose, wide ones): each lock a soft shade band,
+    // a dark line and a light rim on every swing
     if (curly) {
-        const double amp = look.tip == Tip::Ringlets ? 14.0 : 18.0;
-        for (double u : {0.16, 0.38, 0.6, 0.82}) {
-            const std::vector<Pt> line = ringletStrand(pic.outer, pic.inner, u, cap + 2, look.bumpPeriod * 0.9, amp);
+        const bool ringlets = look.tip == Tip::Ringlets;
+        const double amp = ringlets ? 9.0 : 16.0;
+        const double period = ringlets ? look.bumpPeriod * 0.8 : look.bumpPeriod * 1.3;
+        const std::vector<double> us = halves ? std::vector<double>{0.25, 0.52, 0.78}
+                                              : std::vector<double>{0.14, 0.32, 0.5, 0.68, 0.86};
+        for (double u : us) {
+            const std::vector<Pt> line = ringletStrand(pic.outer, pic.inner, u, cap + 2, period, amp);
             smoothPath(cr, line, false);
-            stroke(cr, dark.withAlpha(0.75), 2.6);
+            stroke(cr, t.shade.withAlpha(t.shade.a * 0.45), 9.0);
+            smoothPath(cr, line, false);
+            stroke(cr, dark.withAlpha(0.75), 2.4);
             std::vector<Pt> rim = line;
             for (Pt& q : rim)
-                q = q + Pt{-3.0, -3.0};
+                q = q + Pt{-3.5, -2.5};
             smoothPath(cr, rim, false);
-            stroke(cr, t.light.withAlpha(0.45), 3.0);
+            stroke(cr, t.light.withAlpha(0.5), 2.6);
         }
     }
     if (look.wave == Wave::Triangle) {

@@ -130,7 +130,7 @@ void lightShape(cairo_t* cr, const Rgb& shade, const Rgb& light, const ShadeLook
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_save(cr);
     cairo_clip(cr);
-    rimBand(cr, path, shade, std::max(1.5, side * look.shadeDepth));
+    rimBand(cr, path, shade, std::clamp(side * look.shadeDepth, 1.5, look.maxDepth));
     if (look.crescent > 0.0)
         crescent(cr, box, light.withAlpha(light.a * look.crescent), look.crescentSize);
     cairo_restore(cr);

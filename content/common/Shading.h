@@ -18,8 +18,9 @@ Rgb warmLight(const Rgb& fill, double amount = 0.45);
 Rgb outlineShade(const Rgb& fill);
 
 struct ShadeLook {
-    double shadeDepth = 0.16;     // shade band width, share of the shape's smaller side
-    double shadeAmount = 0.22;    // how much darker and cooler the band is
+    double shadeDepth = 0.11;     // shade band width, share of the shape's smaller side
+    double maxDepth = 14.0;       // and at most this many pixels: a rim, never half a face
+    double shadeAmount = 0.15;    // how much darker and cooler the band is
     double crescent = 0.55;       // highlight crescent opacity; 0 leaves it out
     double crescentSize = 0.42;   // crescent size, share of the shape
     double minSide = 10.0;        // shapes smaller than this get the base tone only
