@@ -4,6 +4,7 @@
 #include "content/art/ModelArt.h"
 
 #include "content/common/CustomerGeometry.h"
+#include "content/common/Shading.h"
 
 #include <algorithm>
 
@@ -561,7 +562,7 @@ Canvas drawHeadwear(int index)
     }
     default: break;
     }
-    return c;
+    return content::withDropShadow(c, 3.0, 5.0, 2.5);
 }
 
 // ---- earrings ----
@@ -612,7 +613,7 @@ Canvas drawEarring(int index)
         default: break;
         }
     }
-    return c;
+    return content::withDropShadow(c, 3.0, 5.0, 2.5);
 }
 
 // ---- necklaces ----
@@ -708,7 +709,7 @@ Canvas drawNecklace(int index)
     }
     default: break;
     }
-    return c;
+    return content::withDropShadow(c, 3.0, 5.0, 2.5);
 }
 
 } // namespace art

@@ -215,6 +215,25 @@ void dropShadow(cairo_t* cr, double dx, double dy, double blur, double alpha)
     cairo_path_destroy(path);
 }
 
+Canvas withDropShadow(const Canvas& picture, double dx, double dy, double blur, double alpha)
+{
+    Canvas out(picture.width(), picture.height());
+    cairo_t* cr = out.cr();
+    // the shape's alpha laid down a few times around the offset: a soft edge without a filter
+    constexpr int kTaps = 8;
+    cairo_push_group(cr);
+    for (int i = 0; i <= kTaps; ++i) {
+        const double a = i * 2 * 3.14159265358979323846 / kTaps;
+        const double r = i == kTaps ? 0.0 : blur;
+        kShadowInk.withAlpha(1.0 / (kTaps + 1) * 2.0).use(cr);
+        cairo_mask_surface(cr, picture.surface(), dx + r * std::cos(a), dy + r * std::sin(a));
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    out.drawCanvas(picture, 0, 0, 1.0);
+    return out;
+}
+
 double outlineWidth(double requested)
 {
     if (requested >= 3.5)

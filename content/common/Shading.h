@@ -39,6 +39,10 @@ void shadeOver(cairo_t* cr, double shadeAlpha, const ShadeLook& look = {});
 // pixels, under whatever is drawn next. The path is kept.
 void dropShadow(cairo_t* cr, double dx, double dy, double blur, double alpha = 0.28);
 
+// The picture with a soft shadow of its own shape under it, moved by (dx, dy) toward the lower
+// right and softened over about `blur` pixels; the same size as the picture.
+Canvas withDropShadow(const Canvas& picture, double dx, double dy, double blur, double alpha = 0.26);
+
 // An outline width at design size: every large shape gets 5-6 px, small details stay finer.
 double outlineWidth(double requested);
 
