@@ -187,20 +187,23 @@ TEST(Sounds, EachLevelKeySpeaksItsOwnLevelsWish)
         {13, "sound/level018.mp3"}, {14, "sound/level016.mp3"}, {15, "sound/level013.mp3"},
         {16, "sound/level015.mp3"}, {17, "sound/level006.mp3"}, {18, "sound/level017.mp3"},
     };
-    const auto wishes = readTabFile(fs::path(sourceDir()) / "content/texts/level_wishes.tsv");
     const auto spoken = readTabFile(fs::path(mediatest::assetsDir()) / ".." / "content-cache/media/spoken.tsv");
     ASSERT_FALSE(spoken.empty()) << "the generator's record of spoken lines is missing";
-    std::set<std::string> files;
-    for (const auto& [level, file] : keyFiles) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        files.insert(file);
-        const auto wish = wishes.find(std::to_string(level));
-        ASSERT_NE(wish, wishes.end());
-        const auto said = spoken.find(file);
-        ASSERT_NE(said, spoken.end());
-        EXPECT_EQ(said->second, wish->second);
+    // English, and the Chinese lines in the folder the search path puts first for Chinese
+    for (const std::string folder : {"", "zh-cn/"}) {
+        const auto wishes = readTabFile(fs::path(sourceDir()) / "content/texts" / folder / "level_wishes.tsv");
+        std::set<std::string> files;
+        for (const auto& [level, file] : keyFiles) {
+            SCOPED_TRACE(folder + "level " + std::to_string(level));
+            files.insert(file);
+            const auto wish = wishes.find(std::to_string(level));
+            ASSERT_NE(wish, wishes.end());
+            const auto said = spoken.find(folder + file);
+            ASSERT_NE(said, spoken.end());
+            EXPECT_EQ(said->second, wish->second);
+        }
+        EXPECT_EQ(files.size(), 18u) << "two keys share a file";
     }
-    EXPECT_EQ(files.size(), 18u) << "two keys share a file";
 }
 
 } // namespace
