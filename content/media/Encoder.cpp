@@ -160,7 +160,7 @@ SpeechSettings speechSettingsFor(bool narrator, const std::string& language)
     if (language != "en") {
         s.engine = SpeechSettings::Engine::Espeak;
         s.voice = language;
-        s.wordsPerMinute = narrator ? 150 : 140;
+        s.wordsPerMinute = narrator ? 158 : 165;
         s.pitch = narrator ? 38 : 64;
         return s;
     }

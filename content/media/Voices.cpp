@@ -124,7 +124,9 @@ std::vector<VoiceLine> voiceLines(const std::string& sourceDir, std::vector<std:
 
 const std::vector<VoiceLanguage>& voiceLanguages()
 {
-    static const std::vector<VoiceLanguage> languages = {{"zh-cn/", "cmn"}};
+    // espeak-ng's plain "cmn" voice spells out the tone numbers in English; the pinyin voice
+    // speaks the characters as Mandarin
+    static const std::vector<VoiceLanguage> languages = {{"zh-cn/", "cmn-latn-pinyin"}};
     return languages;
 }
 

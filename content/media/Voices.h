@@ -17,7 +17,7 @@ struct VoiceLine {
     std::string file; // relative to the asset tree
     std::string text;
     Speaker speaker = Speaker::Customer;
-    std::string language = "en"; // the speech engine's language
+    std::string language = "en"; // "en", or the espeak-ng voice of another language
 };
 
 // The speaker of a voice file by its name ("model02.mp3" is the customer, "tip03.mp3" the narrator).
@@ -28,7 +28,7 @@ Speaker speakerOf(const std::string& fileName);
 // into <folder>sound/, the folder the resource search path puts first for that language.
 struct VoiceLanguage {
     std::string folder;   // "zh-cn/"
-    std::string language; // the speech engine's language, "cmn"
+    std::string language; // the speech engine's voice, "cmn-latn-pinyin"
 };
 const std::vector<VoiceLanguage>& voiceLanguages();
 std::vector<VoiceLine> languageVoiceLines(const std::string& sourceDir, const VoiceLanguage& language,
