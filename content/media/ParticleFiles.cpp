@@ -284,7 +284,8 @@ ParticleEmitter around(const std::string& name, const char* texture, int count, 
                     float size)
 {
     ParticleEmitter p = endless(name, rimmed(texture).c_str(), count * 8 / 5, lifespan);
-    p.emissionRate = float(p.maxParticles) / (lifespan * 0.5f); // full within half a life
+    // full within 0.4 s, so a sparkle reads at once; the lifespans' spread keeps the refill even
+    p.emissionRate = float(p.maxParticles) / 0.4f;
     area(p, 190.0f, 230.0f);
     p.speed = 14.0f;
     p.speedVariance = 8.0f;
@@ -305,7 +306,7 @@ ParticleEmitter glow(const std::string& name, ParticleColor color)
 
 ParticleEmitter dots(const std::string& name, ParticleColor color, float rise)
 {
-    ParticleEmitter p = around(name, "dot.png", 30, 1.8f, color, 10.0f);
+    ParticleEmitter p = around(name, "dot.png", 30, 1.8f, color, 14.0f);
     p.gravityy = rise;
     return p;
 }
@@ -350,9 +351,10 @@ std::vector<Sparkle> sparkles()
     list.push_back({rainbow, around(name(5, true), "sparkle.png", 16, 1.2f, kWhite, 20.0f)});
 
     // 6 golden glitter rising
-    ParticleEmitter glitter = dots(name(6, false), kGold, 40.0f);
+    ParticleEmitter glitter = dots(name(6, false), kAmber, 40.0f);
     glitter.maxParticles = 50;
-    glitter.emissionRate = 24.0f;
+    glitter.emissionRate = 90.0f;
+    sizes(glitter, 12.0f, 4.0f, 18.0f, 4.0f);
     glitter.angle = 90.0f;
     glitter.angleVariance = 15.0f;
     glitter.speed = 40.0f;
@@ -412,6 +414,7 @@ std::vector<Sparkle> sparkles()
     aurora.startColor.a = 0.3f;
     aurora.startColorVariance = {0.2f, 0.1f, 0.3f, 0.0f};
     aurora.maxParticles = 14;
+    normalBlend(aurora); // a tint over the customer, not a white wash on light walls
     list.push_back({aurora, around(name(13, true), "sparkle.png", 16, 1.3f, kWhite, 18.0f)});
 
     // 14 little fireworks
