@@ -123,17 +123,18 @@ Canvas drawBangs(int style, const HairPaint& paint)
         strandTo(i);
         stroke(cr, t.shade, 2.4);
     }
-    // the ends of the fringe are a shade deeper
+    // the ends of the fringe and of the side locks are a shade deeper: soft strokes along the
+    // lower edge, inside the clip so only the hair side shows
     {
-        double lowest = 0;
+        std::vector<Pt> edge = {onSpot(s, kCx + 168, sideTip + 40), onSpot(s, kCx + 150, sideTip), onSpot(s, kCx + 122, 960)};
         for (const Pt& f : fringe)
-            lowest = std::max(lowest, double(onSpot(s, f.x, f.y).y));
-        cairo_pattern_t* fade = cairo_pattern_create_linear(0, lowest - 36, 0, lowest);
-        cairo_pattern_add_color_stop_rgba(fade, 0.0, t.tips.r, t.tips.g, t.tips.b, 0.0);
-        cairo_pattern_add_color_stop_rgba(fade, 1.0, t.tips.r, t.tips.g, t.tips.b, t.tips.a);
-        cairo_set_source(cr, fade);
-        cairo_paint(cr);
-        cairo_pattern_destroy(fade);
+            edge.push_back(onSpot(s, f.x, f.y));
+        for (const Pt& p : {onSpot(s, kCx - 122, 960), onSpot(s, kCx - 150, sideTip), onSpot(s, kCx - 168, sideTip + 40)})
+            edge.push_back(p);
+        for (const auto& [width, alpha] : {std::pair{34.0, 0.35}, std::pair{16.0, 0.55}}) {
+            polyline(cr, edge, false);
+            stroke(cr, t.tips.withAlpha(t.tips.a * alpha), width);
+        }
     }
     // side locks
     for (int side : {-1, 1}) {
