@@ -168,7 +168,7 @@ Canvas bangsIcon(int style)
     const g::Point bangsCorner{g::kBangsAnchor.x - g::kBangsSize.width, g::kBangsAnchor.y};
     std::vector<std::pair<Canvas, g::Point>> over;
     over.emplace_back(drawBangs(style, plainHairPaint()), bangsCorner);
-    const Canvas face = faceCloseUp(over, g::kCentreX - 180, g::kCentreX + 180, g::kBangsAnchor.y, g::kEyeY - 30);
+    const Canvas face = faceCloseUp(over, g::kCentreX - 135, g::kCentreX + 135, 1100.0, g::kEyeY - 30);
     return fitIcon(face, {0, 0, face.width(), face.height()}, 3);
 }
 
