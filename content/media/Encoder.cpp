@@ -185,6 +185,18 @@ bool festivalMissing()
     return missing;
 }
 
+bool soxMissing()
+{
+    static const bool missing = [] {
+        std::string error;
+        const bool absent = !runProgram({"sox", "--version"}, error);
+        if (absent)
+            std::fprintf(stderr, "media: sox is missing; the narrator speaks in the customer's voice\n");
+        return absent;
+    }();
+    return missing;
+}
+
 // Speaks the text file into speechFile; false with the reason.
 bool speak(const SpeechSettings& settings, const std::string& textFile, const std::string& speechFile, std::string& error)
 {
@@ -211,7 +223,7 @@ void encodeSpeech(MediaContext& context, const std::string& relativePath, const 
 {
     InputHash hash;
     hash.add(kSpeechRecipe).add(kEncoderRecipe).add(text).add(settings.voice);
-    const int engine = int(settings.engine) + (festivalMissing() ? 10 : 0);
+    const int engine = int(settings.engine) + (festivalMissing() ? 10 : 0) + (soxMissing() ? 100 : 0);
     hash.add(&engine, sizeof engine);
     hash.add(&settings.wordsPerMinute, sizeof settings.wordsPerMinute).add(&settings.pitch, sizeof settings.pitch);
     hash.add(&settings.pitchCents, sizeof settings.pitchCents).add(&settings.tempo, sizeof settings.tempo);
@@ -231,7 +243,7 @@ void encodeSpeech(MediaContext& context, const std::string& relativePath, const 
     std::error_code ec;
     fs::remove(textFile, ec);
     std::string voiced = speechFile;
-    if (spoken && (settings.pitchCents != 0 || settings.tempo != 1.0)) {
+    if (spoken && (settings.pitchCents != 0 || settings.tempo != 1.0) && !soxMissing()) {
         voiced = scratchPath(context, relativePath, ".voiced.wav");
         char tempo[32];
         std::snprintf(tempo, sizeof tempo, "%.3f", settings.tempo);
