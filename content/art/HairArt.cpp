@@ -293,21 +293,22 @@ void drawHairDetails(cairo_t* cr, const Piece& pic, const StyleLook& look, const
         cairo_paint(cr);
         cairo_pattern_destroy(fade);
     }
-    // the sheen: a light arc across the dome, higher in the middle as the dome is, and a glint
-    // down the lock
+    // the sheen: across the back hair a light arc over the dome, higher in the middle as the
+    // dome is; across a half a short band where the lock turns down past the temple; and a
+    // glint down the lock
     {
-        const size_t base = size_t(cap * (halves ? 0.3 : 0.42));
+        const size_t base = size_t(cap * (halves ? 0.78 : 0.42));
         std::vector<Pt> arc;
         for (int k = 0; k <= 12; ++k) {
-            const double u = 0.1 + 0.8 * k / 12.0;
-            const size_t row = std::min(n - 1, base + size_t(std::lround(7.0 * (2 * u - 1) * (2 * u - 1))));
+            const double u = (halves ? 0.18 : 0.1) + (halves ? 0.64 : 0.8) * k / 12.0;
+            const size_t row = std::min(n - 1, base + (halves ? 0 : size_t(std::lround(7.0 * (2 * u - 1) * (2 * u - 1)))));
             const size_t drop = halves ? 0 : size_t(std::lround(5.0 * (1.0 - (2 * u - 1) * (2 * u - 1))));
             arc.push_back(pic.outer[row - std::min(row, drop)].lerp(pic.inner[row - std::min(row, drop)], u));
         }
         smoothPath(cr, arc, false);
-        stroke(cr, t.light.withAlpha(0.45), 16.0);
+        stroke(cr, t.light.withAlpha(0.4), halves ? 12.0 : 16.0);
         smoothPath(cr, arc, false);
-        stroke(cr, t.light.withAlpha(0.75), 6.0);
+        stroke(cr, t.light.withAlpha(0.7), halves ? 4.5 : 6.0);
         if (n > cap + 24) {
             smoothPath(cr, strand(pic.outer, pic.inner, 0.42, cap + 6, cap + 20), false);
             stroke(cr, t.light.withAlpha(0.8), 5.0);
