@@ -131,7 +131,7 @@ Canvas drawBangs(int style, const HairPaint& paint)
             edge.push_back(onSpot(s, f.x, f.y));
         for (const Pt& p : {onSpot(s, kCx - 122, 960), onSpot(s, kCx - 150, sideTip), onSpot(s, kCx - 168, sideTip + 40)})
             edge.push_back(p);
-        for (const auto& [width, alpha] : {std::pair{34.0, 0.35}, std::pair{16.0, 0.55}}) {
+        for (const auto& [width, alpha] : {std::pair{24.0, 0.25}, std::pair{11.0, 0.45}}) {
             polyline(cr, edge, false);
             stroke(cr, t.tips.withAlpha(t.tips.a * alpha), width);
         }
@@ -158,10 +158,14 @@ Canvas drawBangs(int style, const HairPaint& paint)
     }
     if (style == 7 || style == 13)
         for (size_t i = 4; i + 4 < fringe.size(); i += 8) {
-            const Pt p = onSpot(s, fringe[i].x, fringe[i].y + 14);
+            // a small curl winding in just above the edge of each lock
+            const Pt p = onSpot(s, fringe[i].x, fringe[i].y + 16);
             cairo_new_sub_path(cr);
-            cairo_arc(cr, p.x, p.y, 8, 0.1 * kPi, 1.7 * kPi);
-            stroke(cr, t.outline, 2.4);
+            for (int k = 0; k <= 28; ++k) {
+                const double a = -0.5 * kPi + k * 0.36, r = 9.0 - k * 0.25;
+                cairo_line_to(cr, p.x + r * std::cos(a), p.y + r * std::sin(a));
+            }
+            stroke(cr, t.outline.withAlpha(0.8), 2.2);
         }
     if (style == 14) {
         const Pt p = onSpot(s, kCx - 100, 1000);
