@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/FadeTransition.h"
@@ -182,8 +183,7 @@ void Director::stepTime(float dt)
     if (!(dt > 0.0f))
         dt = 0.0f;
     _deltaTime = dt;
-    if (Renderer::getInstance().isInitialized())
-        TextureCache::getInstance().processAsync();
+    BackgroundQueue::getInstance().update();
     if (!_paused) {
         _scheduler->update(dt);
         ActionManager::getInstance().update(dt * _scheduler->getTimeScale());

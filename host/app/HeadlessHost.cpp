@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/ImageCodec.h"
@@ -39,6 +40,8 @@ std::string HeadlessHost::start(int widthPixels, int heightPixels)
     if (!engine::Renderer::getInstance().init())
         return "the renderer could not start";
     engine::Clock::setCurrent(&_clock);
+    // Background loads finish on a fixed frame of the engine clock, whatever the machine.
+    engine::BackgroundQueue::getInstance().setMode(engine::BackgroundQueue::Mode::EngineClock);
 
     engine::Director& director = engine::Director::getInstance();
     director.setScreenFramebuffer(_context->getFramebuffer());
@@ -56,6 +59,7 @@ void HeadlessHost::stop()
     // The recording ends on the clock it was made with.
     stopAudio();
     engine::Clock::setCurrent(nullptr);
+    engine::BackgroundQueue::getInstance().setMode(engine::BackgroundQueue::Mode::Asynchronous);
     _context.reset();
 }
 
