@@ -183,6 +183,8 @@ void Director::stepTime(float dt)
     if (!(dt > 0.0f))
         dt = 0.0f;
     _deltaTime = dt;
+    if (Renderer::getInstance().takeContextRecreated())
+        EventDispatcher::getInstance().dispatchCustomEvent(Renderer::kContextRecreatedEvent);
     BackgroundQueue::getInstance().update();
     if (!_paused) {
         _scheduler->update(dt);

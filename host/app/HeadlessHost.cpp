@@ -60,6 +60,8 @@ void HeadlessHost::stop()
     stopAudio();
     engine::Clock::setCurrent(nullptr);
     engine::BackgroundQueue::getInstance().setMode(engine::BackgroundQueue::Mode::Asynchronous);
+    // The engine's GL objects go with this context; a later start rebuilds them.
+    engine::Renderer::getInstance().shutdown();
     _context.reset();
 }
 
