@@ -57,12 +57,6 @@ Texture* dotTexture()
     return cache.addImage(dot, kDotTextureKey);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // The picture beside the particle file first, then along the search paths.
 Texture* loadTexture(const std::string& plistFile, const std::string& textureFile)
 {

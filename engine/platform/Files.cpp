@@ -22,6 +22,12 @@ std::string withTrailingSlash(const std::string& folder)
     return folder + "/";
 }
 
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::string joinPath(const std::string& a, const std::string& b)
 {
     if (a.empty())

@@ -70,5 +70,7 @@ private:
 std::string joinPath(const std::string& a, const std::string& b);
 // Makes sure a folder path ends with "/".
 std::string withTrailingSlash(const std::string& folder);
+// The folder part of a path, ending with "/"; "" for a bare name.
+std::string folderOf(const std::string& path);
 
 } // namespace engine
