@@ -97,11 +97,9 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config)
     });
 }
 
-ParticleSystem::~ParticleSystem()
-{
-    if (_texture)
-        _texture->release();
-}
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::string& file)
 {
@@ -137,13 +135,7 @@ void ParticleSystem::setTotalParticles(int count)
 
 void ParticleSystem::setTexture(Texture* texture)
 {
-    if (texture == _texture)
-        return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    _texture = RefPtr<Texture>(texture);
 }
 
 // ---- running ---------------------------------------------------------------------------------
@@ -295,7 +287,7 @@ Vec2 ParticleSystem::currentCentre(const Particle& p, const AffineTransform& toN
     return p.position + toNode.apply(p.origin);
 }
 
-Texture* ParticleSystem::drawTexture() { return _texture ? _texture : dotTexture(); }
+Texture* ParticleSystem::drawTexture() { return _texture ? _texture.get() : dotTexture(); }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, uint32_t)
 {

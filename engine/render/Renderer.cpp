@@ -89,6 +89,7 @@ bool isEmptyRect(const Rect& r) { return r.size.width <= 0.0f || r.size.height <
 struct Renderer::Impl {
     bool initialized = false;
     bool contextRecreated = false;
+    uint32_t contextGeneration = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     RefPtr<Texture> white;
@@ -364,6 +365,7 @@ bool Renderer::init()
     if (GraphicsResource::anyLost()) {
         GraphicsResource::rebuildAll();
         impl.contextRecreated = true;
+        ++impl.contextGeneration;
     }
     impl.boundProgram = nullptr;
     impl.boundTexture = 0;
@@ -420,6 +422,8 @@ void Renderer::contextLost()
 }
 
 bool Renderer::takeContextRecreated() { return std::exchange(_impl->contextRecreated, false); }
+
+uint32_t Renderer::getContextGeneration() const { return _impl->contextGeneration; }
 
 void Renderer::setScreen(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport)
 {

@@ -43,6 +43,8 @@ public:
     void contextLost();
     // True once after an init() that rebuilt a previous context's objects.
     bool takeContextRecreated();
+    // Counts recreated contexts: a picture drawn under an older number is transparent now.
+    uint32_t getContextGeneration() const;
 
     // The framebuffer that stands for the screen (0 for a window; an offscreen one headless),
     // its size in pixels, and the design-space rectangle shown in it.

@@ -54,10 +54,6 @@ Node::~Node()
         scheduler().unscheduleAllForTarget(this);
         EventDispatcher::getInstance().removeEventListenersForTarget(this);
     }
-    if (_userObject)
-        _userObject->release();
-    if (_program)
-        _program->release();
 }
 
 bool Node::init() { return true; }
@@ -370,16 +366,7 @@ Rect Node::getBoundingBox() const
 
 // ---- user data ---------------------------------------------------------------------------
 
-void Node::setUserObject(Ref* object)
-{
-    if (object == _userObject)
-        return;
-    if (object)
-        object->retain();
-    if (_userObject)
-        _userObject->release();
-    _userObject = object;
-}
+void Node::setUserObject(Ref* object) { _userObject = RefPtr<Ref>(object); }
 
 // ---- colour and opacity ------------------------------------------------------------------
 
@@ -509,16 +496,7 @@ void Node::visitChild(Node* child, Renderer& renderer, const AffineTransform& tr
 
 void Node::draw(Renderer&, const AffineTransform&, uint32_t) {}
 
-void Node::setProgram(Program* program)
-{
-    if (program == _program)
-        return;
-    if (program)
-        program->retain();
-    if (_program)
-        _program->release();
-    _program = program;
-}
+void Node::setProgram(Program* program) { _program = RefPtr<Program>(program); }
 
 // ---- scheduler ---------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "engine/platform/BackgroundQueue.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerCustom.h"
+#include "engine/media/Label.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Program.h"
 #include "engine/render/ProgramCache.h"
@@ -108,6 +109,9 @@ TEST_F(HeadlessHostTest, ASecondStartInOneProcessDrawsWhatTheFirstDid)
                                   engine::ImageFormat::Png);
     std::vector<std::array<int, 4>> seen;
     int recreated = 0;
+    // A label lives through both starts: its picture was in the first context only.
+    engine::RefPtr<engine::Label> label;
+    std::vector<uint64_t> labelRenders;
     for (int start = 0; start < 2; ++start) {
         recreated = 0;
         ASSERT_EQ(host.start(16, 16), "");
@@ -121,8 +125,14 @@ TEST_F(HeadlessHostTest, ASecondStartInOneProcessDrawsWhatTheFirstDid)
         }
         auto* listener = engine::EventDispatcher::getInstance().addCustomEventListener(
             engine::Renderer::kContextRecreatedEvent, [&recreated](engine::EventCustom*) { ++recreated; });
-        engine::Director::getInstance().runWithScene(pictureScene("orange.png"));
+        engine::Scene* scene = pictureScene("orange.png");
+        if (!label)
+            label = engine::RefPtr<engine::Label>(engine::Label::createWithSystemFont("Hello", "", 20));
+        ASSERT_TRUE(label);
+        scene->addChild(label.get());
+        engine::Director::getInstance().runWithScene(scene);
         host.runFrames(2);
+        labelRenders.push_back(label->getRenderCount());
         const engine::Image screen = engine::Renderer::getInstance().readScreen();
         for (const int x : {4, 12}) {
             const engine::Color4B c = screen.at(x, 8);
@@ -135,6 +145,7 @@ TEST_F(HeadlessHostTest, ASecondStartInOneProcessDrawsWhatTheFirstDid)
     for (size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], expected[i % 2]) << "start " << i / 2 << ", half " << i % 2;
     EXPECT_EQ(recreated, 1); // the second start's, once
+    EXPECT_EQ(labelRenders, (std::vector<uint64_t>{1, 2}));
 }
 
 } // namespace
