@@ -130,6 +130,19 @@ void TextureCache::finishRequest(const std::shared_ptr<Request>& request)
         answer(waiter, texture, request->key);
 }
 
+void TextureCache::addImages(const std::vector<std::string>& paths, bool premultiplied)
+{
+    bool asked = false;
+    for (const std::string& path : paths) {
+        if (path.empty() || getTextureForKey(path))
+            continue;
+        addImageAsync(path, [](Texture*) {}, [](const std::string&) {}, premultiplied);
+        asked = true;
+    }
+    if (asked)
+        waitForAsync();
+}
+
 void TextureCache::waitForAsync() { BackgroundQueue::getInstance().finishAll(); }
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const
