@@ -123,4 +123,16 @@ bool Texture::updateWithImage(const Image& image, bool premultiply)
     return checkGLError("Texture::updateWithImage");
 }
 
+bool Texture::updateSubImage(int x, int y, const Image& image)
+{
+    if (!fitsTexture(image) || x < 0 || y < 0 || image.width > _width - x || image.height > _height - y)
+        return false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixels.data());
+    return checkGLError("Texture::updateSubImage");
+}
+
 } // namespace engine

@@ -38,6 +38,9 @@ public:
 
     // Replaces the pixels with an image of the same size; false when the size differs.
     bool updateWithImage(const Image& image, bool premultiply = true);
+    // Overwrites the rectangle at (x, y) (pixels, y from the top row) with the image's pixels,
+    // byte for byte; false when the rectangle does not lie inside the texture.
+    bool updateSubImage(int x, int y, const Image& image);
 
     // The file this texture was loaded from ("" for made textures); the texture cache's key.
     const std::string& getPath() const { return _path; }

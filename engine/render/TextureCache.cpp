@@ -57,6 +57,26 @@ Texture* TextureCache::addImage(const std::string& path, bool premultiplied)
     return uploadAndStore(path, *image, premultiplied);
 }
 
+Texture* TextureCache::addPremultipliedImage(const std::string& path)
+{
+    if (Texture* cached = getTextureForKey(path))
+        return cached;
+    if (path.empty())
+        return nullptr;
+    const auto data = Files::getInstance().getDataFromFile(path);
+    if (!data) {
+        Log::warn("TGUtils", "%s: %s", "TextureCache missing file", path.c_str());
+        return nullptr;
+    }
+    auto image = ImageCodec::decode(*data);
+    if (!image) {
+        Log::warn("TGUtils", "%s: %s", "TextureCache cannot decode", path.c_str());
+        return nullptr;
+    }
+    image->premultiplied = true;
+    return uploadAndStore(path, *image, true);
+}
+
 Texture* TextureCache::addImage(const Image& image, const std::string& key, bool premultiplied)
 {
     return uploadAndStore(key, image, premultiplied);

@@ -31,6 +31,9 @@ public:
     // The cached texture, or a new one from the file. Null (and a warning) when the file is
     // missing or not a picture. `premultiplied` false keeps the file's straight alpha.
     Texture* addImage(const std::string& path, bool premultiplied = true);
+    // A picture file whose colours are already multiplied by alpha: uploaded as it is and
+    // marked premultiplied.
+    Texture* addPremultipliedImage(const std::string& path);
     // Registers a texture made from a picture in memory under a key (replacing one stored there).
     Texture* addImage(const Image& image, const std::string& key, bool premultiplied = true);
     // Decodes in the background; success or failure is called on the main thread during a later

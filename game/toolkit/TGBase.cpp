@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "game/platform/TGUtils.h"
 #include "game/toolkit/TGLayer.h"
+#include "game/toolkit/TGSkeletonAnimation.h"
 #include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGTouchEvent.h"
 
@@ -79,6 +80,8 @@ TGInstanceType TGBase::nodeTGInstanceType(const Node* node)
         return TGInstanceType::Sprite;
     if (dynamic_cast<const TGLayer*>(node))
         return TGInstanceType::Layer;
+    if (dynamic_cast<const TGSkeletonAnimation*>(node))
+        return TGInstanceType::SkeletonAnimation;
     return TGInstanceType::None;
 }
 
