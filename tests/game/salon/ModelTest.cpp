@@ -2,6 +2,7 @@
 // accessories, bangs and bun, the tool probe, and the scoring of a look against a level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "content/common/CustomerGeometry.h"
@@ -413,6 +414,35 @@ TEST_F(ModelTest, ALevelWithBangsGivesTheTopHalvesNoPoints)
     EXPECT_EQ(part("hairTop_right")->getHairCompareTemplateValue(*level), 0);
     EXPECT_EQ(part("bangs")->getHairCompareTemplateValue(*level), 2);
     EXPECT_EQ(model->getCompareCount(3), level->compareCount);
+}
+
+} // namespace
+
+namespace {
+
+// Without its layout file the customer is an empty stage: nothing to show, nothing that breaks.
+TEST_F(ModelTest, AMissingLayoutFileLeavesAHarmlessModel)
+{
+    const std::string root = engine::Files::getInstance().getResourceRoot();
+    const std::string empty = ::testing::TempDir() + "model_no_assets";
+    std::filesystem::create_directories(empty);
+    engine::Files::getInstance().setResourceRoot(empty);
+    Model* bare = Model::createWithSkin(1);
+    engine::Files::getInstance().setResourceRoot(root);
+    ASSERT_NE(bare, nullptr);
+    scene->addChild(bare);
+    EXPECT_EQ(bare->getPicture("eyes"), nullptr);
+    bare->refreshModelObject(4, false);
+    bare->refreshClothes("Cloth003");
+    bare->refreshBang("Bangs001");
+    bare->changeSkin("Skin002");
+    bare->setParticleVisible("special02");
+    bare->playParticle("change.plist", "particle_head_pos");
+    EXPECT_FALSE(bare->isTouchInHair(engine::Vec2(384, 900)));
+    run(5.5f);
+    // The keys still record what was put on.
+    EXPECT_EQ(bare->getHeadwearKey(), "Headwear019");
+    EXPECT_EQ(bare->getWingsKey(), "Cloth003");
 }
 
 } // namespace
