@@ -446,3 +446,25 @@ TEST_F(ModelTest, AMissingLayoutFileLeavesAHarmlessModel)
 }
 
 } // namespace
+
+#include "game/salon/ModelTargetPicture.h"
+
+namespace {
+
+TEST_F(ModelTest, TargetPicturesShowEachLevelsLookFromTheModel)
+{
+    EXPECT_EQ(ModelTargetPicture::render(99).width, 0);
+    const engine::Image first = ModelTargetPicture::render(1);
+    const engine::Image bangs = ModelTargetPicture::render(3);
+    ASSERT_EQ(first.width, ModelTargetPicture::kWidth);
+    ASSERT_EQ(first.height, ModelTargetPicture::kHeight);
+    ASSERT_EQ(bangs.width, ModelTargetPicture::kWidth);
+    // The forehead under the parting: bare skin on the first level, the bangs on the third.
+    const int x = ModelTargetPicture::kWidth / 2;
+    const int y = int(ModelTargetPicture::kHeight - (1040.0f - ModelTargetPicture::kBottom) * ModelTargetPicture::kScale);
+    const engine::Color4B skin = first.at(x, y), fringe = bangs.at(x, y);
+    EXPECT_GT(salon_test::channelDistance(skin, fringe), 40);
+    EXPECT_EQ(skin.a, 255);
+}
+
+} // namespace
