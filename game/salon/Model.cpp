@@ -194,7 +194,7 @@ TGSprite* Model::getPicture(const std::string& name) const
 
 bool Model::showPicture(const std::string& name, const std::string& stem)
 {
-    TGSprite* picture = getPicture(name);
+    TGSprite* picture = stem.empty() ? nullptr : getPicture(name);
     if (!picture)
         return false;
     picture->loadSpriteTexture(stem + ".png", false, true);

@@ -468,3 +468,35 @@ TEST_F(ModelTest, TargetPicturesShowEachLevelsLookFromTheModel)
 }
 
 } // namespace
+
+#include "engine/input/Touch.h"
+#include "game/salon/ModelToolProbe.h"
+#include "game/toolkit/TGTouchEvent.h"
+
+namespace {
+
+// A tool whose working point sits at its tip, above and right of the finger.
+class TippedTool : public engine::Node, public ModelToolProbe {
+public:
+    engine::Vec2 getOffsetCheck() const override { return engine::Vec2(30.0f, 120.0f); }
+};
+
+TEST_F(ModelTest, TheProbeSitsAtTheToolsWorkingPoint)
+{
+    engine::Vec2 tip;
+    ASSERT_TRUE(pointOf(model, part("hairMid_left"), tip));
+    auto* tool = new TippedTool();
+    tool->autorelease();
+    TGTouchEvent event;
+    const engine::Vec2 finger(tip.x - 30.0f, tip.y - 120.0f);
+    ASSERT_NE(model->getTouchInHair(finger), part("hairMid_left")) << "the finger alone is elsewhere";
+    event.touch = engine::Touch::create(1, finger);
+    EXPECT_EQ(model->getTouchInHair(tool, &event), part("hairMid_left"));
+    EXPECT_TRUE(model->isTouchInHair(tool, &event));
+    EXPECT_EQ(model->getPreSelectHair(), part("hairMid_left"));
+    // A plain node has its working point under the finger.
+    event.touch = engine::Touch::create(1, tip);
+    EXPECT_EQ(model->getTouchInHair(engine::Node::create(), &event), part("hairMid_left"));
+}
+
+} // namespace
