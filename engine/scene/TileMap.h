@@ -47,8 +47,8 @@ private:
 
 class TileMap : public Node {
 public:
-    static constexpr int kMaxCells = 1 << 20;   // per layer
-    static constexpr int kMaxLayers = 64;
+    static constexpr int kMaxCells = 1 << 16;   // per layer
+    static constexpr int kMaxLayers = 16;
     static constexpr int kMaxTileSets = 64;
 
     // Null when the file is missing or not a readable orthogonal map.

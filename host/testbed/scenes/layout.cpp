@@ -1,8 +1,9 @@
 // Layouts: the generated showcase layout with every node kind of the format-2 reader (layers
 // with colour, gradient and picture backgrounds, sprites, nine-slice image views, buttons,
 // labels, a bitmap font, scroll, list and page views, a particle system, a tile map, a nested
-// layout) and its timeline. "aniShow" plays on entry; the buttons play "aniClose", "aniFlash"
-// and "aniLoading" (looping, with the nested badge spinning on its own timeline). The "layout"
+// layout) and its timeline. "aniShow" plays on entry; the buttons play "aniClose" (and then
+// "aniShow" again), "aniFlash" and "aniLoading" (looping, with the nested badge spinning on its
+// own timeline). The "layout"
 // state section gives the running animation, its frame, the frame events and the animated
 // nodes' looks.
 
@@ -12,6 +13,7 @@
 #include "engine/actions/TimelineFrame.h"
 #include "engine/scene/Scene.h"
 #include "game/layout/TGLayerJson2x.h"
+#include "game/toolkit/TGButton.h"
 #include "game/toolkit/TGTouchEvent.h"
 #include "host/app/StateJson.h"
 #include "host/testbed/ReportingScene.h"
@@ -57,7 +59,13 @@ private:
             const bool loop = p.loop;
             const bool framesOnly = p.framesOnly;
             _layout->setSubNodeOnClick(p.button, [this, animation, loop, framesOnly](engine::Node*, TGTouchEvent*) {
-                play(animation, loop, framesOnly);
+                // The close button brings the closed layout back.
+                if (animation == "aniClose" && _animation == "aniClose")
+                    play("aniShow", false, false);
+                else
+                    play(animation, loop, framesOnly);
+                if (TGButton* close = _layout->getSubButton("buttonClose"))
+                    close->setTitle(_animation == "aniClose" ? "Show" : "Close");
             });
         }
         return true;

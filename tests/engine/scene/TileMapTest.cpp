@@ -99,6 +99,7 @@ TEST(TileMapFile, ReadsCellsAndRefusesBadMaps)
         "not xml",
         R"(<map orientation="isometric" width="2" height="2" tilewidth="4" tileheight="4"/>)",
         R"(<map orientation="orthogonal" width="100000" height="100000" tilewidth="4" tileheight="4"/>)",
+        R"(<map orientation="orthogonal" width="300" height="300" tilewidth="4" tileheight="4"/>)",
         map("", R"(<data encoding="csv">0,1,2</data>)"),
         map("", R"(<data encoding="base64" compression="gzip">AAAA</data>)"),
         map("", ""),

@@ -170,6 +170,9 @@ TEST_F(LayoutSceneShotTest, TheButtonsPlayTheOtherAnimations)
     EXPECT_EQ(events, (std::vector<std::string>{"shown", "flash", "closed"}));
     const std::optional<engine::Image> flash = shot("flash.png");
     ASSERT_TRUE(flash);
+    const rapidjson::Document reopened = state("sr.json");
+    EXPECT_STREQ(reopened["layout"]["animation"].GetString(), "aniShow");
+    EXPECT_DOUBLE_EQ(reopened["layout"]["nodes"]["star"]["x"].GetDouble(), 384.0);
 }
 
 } // namespace
