@@ -8,6 +8,7 @@
 
 #include "content/common/Output.h"
 #include "content/layout/LayoutPictures.h"
+#include "content/layout/ModelLayout.h"
 #include "content/layout/ShowcaseLayouts.h"
 
 int main(int argc, char** argv)
@@ -21,7 +22,9 @@ int main(int argc, char** argv)
         return 1;
     }
     int missing = 0;
-    for (const auto& layout : content::layout::showcaseLayouts()) {
+    auto layouts = content::layout::showcaseLayouts();
+    layouts.push_back(content::layout::modelLayout());
+    for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {
             std::fprintf(stderr, "%s: could not write %s\n", argv[0], layout.path.c_str());
             return 1;

@@ -109,6 +109,9 @@ void TextureCache::addImageAsync(const std::string& path, Success success, Failu
         [request]() -> size_t {
             if (const auto data = Files::getInstance().getDataFromFile(request->key))
                 request->image = ImageCodec::decode(*data);
+            // The colour work is done here, so the main thread only uploads.
+            if (request->image && request->premultiplied)
+                ImageCodec::premultiply(*request->image);
             return request->image ? size_t(request->image->width) * size_t(request->image->height) : 0;
         },
         [this, request] { finishRequest(request); });
