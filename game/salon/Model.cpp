@@ -14,6 +14,7 @@
 #include "game/data/LevelTemplate.h"
 #include "game/layout/TGLayerJson2x.h"
 #include "game/salon/ModelToolProbe.h"
+#include "game/salon/SalonShaders.h"
 #include "game/scenes/PUtils.h"
 #include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGSpriteAni.h"
@@ -121,6 +122,13 @@ void Model::initHairArray()
 {
     _hairs.clear();
     _preSelectHair = nullptr;
+    // The pictures decode side by side and the colour programs compile now, so neither making
+    // the parts nor the first cut or spray waits for them.
+    SalonShaders::preloadPrograms();
+    std::vector<std::pair<HairLevel, int>> pictures;
+    for (const PartRow& row : kParts)
+        pictures.emplace_back(row.level, kStartStyle);
+    Hair::preloadPictures(pictures);
     for (const PartRow& row : kParts) {
         Hair* part = initHair(row.key, kStartStyle, row.level, row.mirrored, row.scoreIndex);
         if (part && row.startsHidden)
