@@ -77,6 +77,15 @@ Canvas confirmButton()
     return c;
 }
 
+// A plain berry pill for buttons with a title.
+Canvas pill()
+{
+    Canvas c(200, 84);
+    roundRect(c.cr(), 3, 3, 194, 78, 38);
+    fillStroke(c.cr(), kBerry, kCream, 5);
+    return c;
+}
+
 // The photo frame: a gold card with snowflake dots around the picture's place.
 Canvas snapshotFrame()
 {
@@ -255,6 +264,7 @@ bool writeDialogPictures(Output& out)
     } pictures[] = {{"dialog/frame.png", frame},
                     {"dialog/close.png", closeButton},
                     {"dialog/confirm.png", confirmButton},
+                    {"dialog/pill.png", pill},
                     {"dialog/snapshot_frame.png", snapshotFrame},
                     {"dialog/photo_hint.png", photoHint},
                     {"dialog/snap_button.png", snapButton},

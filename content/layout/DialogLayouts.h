@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs' layouts and the pictures only they use: the information dialog, the snapshot
+// The dialogs' layouts and the pictures only they use (and the testbed's plain pill button): the information dialog, the snapshot
 // frame (with its flash, show and close animations) and the testbed's dialogs (with a confirm
 // button, with a hidden close button, without buttons).
 

@@ -79,7 +79,7 @@ private:
                                         {"openPlain", "Plain"},   {"openSnapshot", "Photo"},  {"openTall", "Tall"}};
         for (int i = 0; i < 6; ++i) {
             const float x = 140.0f + 244.0f * float(i % 3), y = 260.0f - 110.0f * float(i / 3);
-            TGButton* button = _openers->addButton("button/next.png", x, y, 900 + i);
+            TGButton* button = _openers->addButton("dialog/pill.png", x, y, 900 + i);
             if (!button)
                 return false;
             button->setName(names[i][0]);
