@@ -4,6 +4,7 @@
 // closes it) and the snapshot frame with a picture of the scene. The popup menu in the upper
 // right corner unfolds its music and home buttons to the left and its back, camera,
 // information and gift buttons downwards; the gift button stays beside the menu when it folds.
+// "Frame" opens the photo frame built in code, with its camera flash.
 // The "dialogs" state section gives what was clicked and called back, the open dialogs by
 // layout file, the menu's buttons and the sound switches.
 
@@ -14,6 +15,7 @@
 #include "engine/scene/Layer.h"
 #include "game/dialogs/FBModalDialog.h"
 #include "game/dialogs/KVPopupMenu.h"
+#include "game/dialogs/KVSnapshotLayer.h"
 #include "game/dialogs/KVSnapshotLayerJson.h"
 #include "game/layout/TGLayerJson.h"
 #include "game/platform/TGUtils.h"
@@ -76,9 +78,10 @@ private:
             return false;
         addChild(_openers, 1);
         const char* const names[][2] = {{"openInfo", "Info"},     {"openConfirm", "Confirm"}, {"openHidden", "Hidden"},
-                                        {"openPlain", "Plain"},   {"openSnapshot", "Photo"},  {"openTall", "Tall"}};
-        for (int i = 0; i < 6; ++i) {
-            const float x = 140.0f + 244.0f * float(i % 3), y = 260.0f - 110.0f * float(i / 3);
+                                        {"openPlain", "Plain"},   {"openSnapshot", "Photo"},  {"openTall", "Tall"},
+                                        {"openFrame", "Frame"}};
+        for (int i = 0; i < 7; ++i) {
+            const float x = 140.0f + 244.0f * float(i % 3), y = 320.0f - 100.0f * float(i / 3);
             TGButton* button = _openers->addButton("dialog/pill.png", x, y, 900 + i);
             if (!button)
                 return false;
@@ -128,6 +131,33 @@ private:
             openSnapshot(false);
         else if (name == "openTall")
             openSnapshot(true);
+        else if (name == "openFrame")
+            openFrame();
+    }
+
+    // The frame built in code, with the camera flash.
+    void openFrame()
+    {
+        if (!_frame) {
+            _frame = KVSnapshotLayer::create([this](engine::Node* node, TGTouchEvent*) { record("frame:" + node->getName()); });
+            if (!_frame) {
+                record("failed:frame");
+                return;
+            }
+            addChild(_frame, 20);
+            const struct {
+                int tag;
+                const char* name;
+                const char* picture;
+            } buttons[] = {{3104, "frameClose", "dialog/close.png"},
+                           {201, "frameSave", "button/camera.png"},
+                           {202, "frameShare", "button/rate.png"},
+                           {203, "frameAgain", "button/home.png"}};
+            for (const auto& b : buttons)
+                if (TGButton* button = _frame->addButton(b.picture, b.tag))
+                    button->setName(b.name);
+        }
+        _frame->snapShow(this, true, true);
     }
 
     FBModalDialog* openLayoutDialog(const std::string& file, KVModalDialogAnimationType type)
@@ -226,6 +256,11 @@ private:
         }
         w.EndObject();
         w.EndObject();
+        w.Key("frame");
+        w.StartObject();
+        w.Key("visible"), w.Bool(_frame && _frame->isVisible());
+        w.Key("controls"), w.Bool(_frame && _frame->areControlsEnabled());
+        w.EndObject();
         w.Key("musicMute"), w.Bool(TGUtils::getIsBGMusicMute());
         w.Key("effectMute"), w.Bool(TGUtils::getIsEffectMute());
         w.EndObject();
@@ -238,6 +273,7 @@ private:
 
     KVToolbar* _openers = nullptr; // a child
     KVPopupMenu* _menu = nullptr;  // a child
+    KVSnapshotLayer* _frame = nullptr; // a child once made
     std::vector<OpenDialog> _dialogs;
     std::vector<std::string> _events;
 };

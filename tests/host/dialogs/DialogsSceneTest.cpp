@@ -177,4 +177,19 @@ TEST_F(DialogsSceneTest, PhotoFrameReportsItsCloseByTheBackKey)
     EXPECT_LT(frame.b, 120);
 }
 
+TEST_F(DialogsSceneTest, CodeBuiltFrameFlashesThenShowsItsButtonsAndHidesOnce)
+{
+    const auto flash = state("frame_flash.json");
+    EXPECT_TRUE(flash["dialogs"]["frame"]["visible"].GetBool());
+    EXPECT_FALSE(flash["dialogs"]["frame"]["controls"].GetBool());
+    EXPECT_TRUE(state("frame_shown.json")["dialogs"]["frame"]["controls"].GetBool());
+    const auto closed = state("frame_closed.json");
+    EXPECT_FALSE(closed["dialogs"]["frame"]["visible"].GetBool());
+    const auto e = events(closed);
+    EXPECT_EQ(count(e, "frame:frameSave"), 1);
+    EXPECT_EQ(count(e, "frame:frameClose"), 1);
+    // The third press, once the frame was gone, reached the menu behind it.
+    EXPECT_EQ(count(e, "menu:3103"), 3);
+}
+
 } // namespace
