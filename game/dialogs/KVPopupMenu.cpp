@@ -63,21 +63,22 @@ void KVPopupMenu::setMainButtonTag(int tag)
     closeMenu(false, true);
 }
 
-TGButton* KVPopupMenu::addListButton(std::vector<int>& list, std::vector<int>* fixed, const std::string& picture,
-                                     int tag, float scale, const std::string& selectedSuffix,
-                                     const std::string& selectedFile, int touchPriority)
+TGButton* KVPopupMenu::addListButton(bool horizontal, bool fixed, const std::string& picture, int tag, float scale,
+                                     const std::string& selectedSuffix, const std::string& selectedFile,
+                                     int touchPriority)
 {
     const TGButton* main = mainButton();
     const engine::Vec2 at = main ? main->getPosition() : engine::Vec2();
     TGButton* button = addButton(picture, at.x, at.y, tag, scale, selectedSuffix, selectedFile, 0, touchPriority);
     if (!button)
         return nullptr;
+    std::vector<int>& list = horizontal ? _horizontalTags : _verticalTags;
+    std::vector<int>& fixedList = horizontal ? _fixedHorizontalTags : _fixedVerticalTags;
     list.push_back(tag);
     if (fixed)
-        fixed->push_back(tag);
+        fixedList.push_back(tag);
     if (main && !_opened)
-        foldList(list, fixed ? *fixed : (&list == &_horizontalTags ? _fixedHorizontalTags : _fixedVerticalTags),
-                 &list == &_horizontalTags ? engine::Vec2(steps().x, 0) : engine::Vec2(0, steps().y), true);
+        foldList(list, fixedList, listStep(horizontal), true);
     return button;
 }
 
@@ -85,21 +86,21 @@ TGButton* KVPopupMenu::addHorizontalButton(const std::string& picture, int tag, 
                                            const std::string& selectedSuffix, const std::string& selectedFile,
                                            int touchPriority)
 {
-    return addListButton(_horizontalTags, nullptr, picture, tag, scale, selectedSuffix, selectedFile, touchPriority);
+    return addListButton(true, false, picture, tag, scale, selectedSuffix, selectedFile, touchPriority);
 }
 
 TGButton* KVPopupMenu::addVerticalButton(const std::string& picture, int tag, float scale,
                                          const std::string& selectedSuffix, const std::string& selectedFile,
                                          int touchPriority)
 {
-    return addListButton(_verticalTags, nullptr, picture, tag, scale, selectedSuffix, selectedFile, touchPriority);
+    return addListButton(false, false, picture, tag, scale, selectedSuffix, selectedFile, touchPriority);
 }
 
 TGButton* KVPopupMenu::addFixedHorizontalButton(const std::string& picture, int tag, float scale,
                                                 const std::string& selectedSuffix, const std::string& selectedFile,
                                                 int touchPriority)
 {
-    return addListButton(_horizontalTags, &_fixedHorizontalTags, picture, tag, scale, selectedSuffix, selectedFile,
+    return addListButton(true, true, picture, tag, scale, selectedSuffix, selectedFile,
                          touchPriority);
 }
 
@@ -107,7 +108,7 @@ TGButton* KVPopupMenu::addFixedVerticalButton(const std::string& picture, int ta
                                               const std::string& selectedSuffix, const std::string& selectedFile,
                                               int touchPriority)
 {
-    return addListButton(_verticalTags, &_fixedVerticalTags, picture, tag, scale, selectedSuffix, selectedFile,
+    return addListButton(false, true, picture, tag, scale, selectedSuffix, selectedFile,
                          touchPriority);
 }
 
@@ -115,14 +116,14 @@ void KVPopupMenu::setHorizontalButtonTags(const std::vector<int>& tags)
 {
     _horizontalTags = tags;
     if (mainButton())
-        foldList(_horizontalTags, _fixedHorizontalTags, engine::Vec2(steps().x, 0), true);
+        foldList(_horizontalTags, _fixedHorizontalTags, listStep(true), true);
 }
 
 void KVPopupMenu::setVerticalButtonTags(const std::vector<int>& tags)
 {
     _verticalTags = tags;
     if (mainButton())
-        foldList(_verticalTags, _fixedVerticalTags, engine::Vec2(0, steps().y), true);
+        foldList(_verticalTags, _fixedVerticalTags, listStep(false), true);
 }
 
 int KVPopupMenu::getTagIndex(const std::vector<int>& list, int tag)
@@ -159,6 +160,12 @@ engine::Vec2 KVPopupMenu::steps() const
     const float dx = float(_buttonSpace) + _mainButtonSize.width;
     const float dy = float(_buttonSpace) + _mainButtonSize.height;
     return engine::Vec2(world.x < win.width / 2 ? dx : -dx, world.y < win.height / 2 ? dy : -dy);
+}
+
+engine::Vec2 KVPopupMenu::listStep(bool horizontal) const
+{
+    const engine::Vec2 step = steps();
+    return horizontal ? engine::Vec2(step.x, 0) : engine::Vec2(0, step.y);
 }
 
 void KVPopupMenu::unfoldList(const std::vector<int>& list, const engine::Vec2& step)
@@ -209,9 +216,8 @@ void KVPopupMenu::openMenu(bool notify)
     if (_opened || !mainButton())
         return;
     _opened = true;
-    const engine::Vec2 step = steps();
-    unfoldList(_horizontalTags, engine::Vec2(step.x, 0));
-    unfoldList(_verticalTags, engine::Vec2(0, step.y));
+    unfoldList(_horizontalTags, listStep(true));
+    unfoldList(_verticalTags, listStep(false));
     refreshMainItem();
     if (notify)
         reportMain();
@@ -222,9 +228,8 @@ void KVPopupMenu::closeMenu(bool notify, bool instant)
     if ((!_opened && !instant) || !mainButton())
         return;
     _opened = false;
-    const engine::Vec2 step = steps();
-    foldList(_horizontalTags, _fixedHorizontalTags, engine::Vec2(step.x, 0), instant);
-    foldList(_verticalTags, _fixedVerticalTags, engine::Vec2(0, step.y), instant);
+    foldList(_horizontalTags, _fixedHorizontalTags, listStep(true), instant);
+    foldList(_verticalTags, _fixedVerticalTags, listStep(false), instant);
     refreshMainItem();
     if (notify)
         reportMain();

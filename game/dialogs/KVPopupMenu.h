@@ -73,9 +73,10 @@ private:
     TGButton* mainButton() const { return getButtonByTag(_mainButtonTag); }
     // One step between buttons along x and y, away from the nearer window edges.
     engine::Vec2 steps() const;
-    TGButton* addListButton(std::vector<int>& list, std::vector<int>* fixed, const std::string& picture, int tag,
-                            float scale, const std::string& selectedSuffix, const std::string& selectedFile,
-                            int touchPriority);
+    // The step of the row (horizontal) or of the column.
+    engine::Vec2 listStep(bool horizontal) const;
+    TGButton* addListButton(bool horizontal, bool fixed, const std::string& picture, int tag, float scale,
+                            const std::string& selectedSuffix, const std::string& selectedFile, int touchPriority);
     void unfoldList(const std::vector<int>& list, const engine::Vec2& step);
     void foldList(const std::vector<int>& list, const std::vector<int>& fixed, const engine::Vec2& step, bool instant);
     void reportMain();
