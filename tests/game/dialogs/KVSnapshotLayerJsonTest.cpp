@@ -39,6 +39,23 @@ protected:
     int closeCalls = 0;
 };
 
+TEST_F(SnapshotTest, GameLayoutHasEveryPartAndAnimation)
+{
+    KVSnapshotLayerJson* layer = KVSnapshotLayerJson::create(kSnapshot, picture(64, 64));
+    ASSERT_NE(layer, nullptr);
+    const TGLayerJson* layout = layer->getLayerJson();
+    for (const char* name : {"pic", "mainLayer", "bg", "close", "button1", "button2", "button3", "button4"})
+        EXPECT_NE(layout->getSubNode(name), nullptr) << name;
+    for (const char* name : {"text1", "text2", "text3", "text4"})
+        EXPECT_NE(layout->getSubLabel(name), nullptr) << name;
+    for (const char* name : {"aniFlash", "aniShow", "aniClose"})
+        EXPECT_GT(layout->getAnimationDuration(name), 0.1f) << name;
+    // The placeholder holds the picture only.
+    ASSERT_EQ(layout->getSubNode("pic")->getChildrenCount(), 1u);
+    EXPECT_EQ(layout->getSubNode("pic")->getChildren().front(), layer->getPictureSprite());
+    EXPECT_EQ(layout->getSubNode("picHint"), nullptr);
+}
+
 TEST_F(SnapshotTest, FrameTakesThePicturesShapeAndButtonsKeepTheirLook)
 {
     const struct {
