@@ -2,6 +2,7 @@
 // from them (the four HSL blends, screen, multiply, overlay, the fixed-colour recolouring, the
 // two blurs), the grey look, and the three blend equations over a mid-grey panel.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -163,7 +164,10 @@ private:
             if (!sprite)
                 return false;
             sprite->setPosition(x, y + 30);
-            sprite->setName(std::string("effect_") + tile.name);
+            // Script lines split at spaces: names have none.
+            std::string name = std::string("effect_") + tile.name;
+            std::replace(name.begin(), name.end(), ' ', '_');
+            sprite->setName(name);
             addChild(sprite);
             host::addCaption(this, tile.name, Vec2(x, y - 70), 30.0f);
         }
