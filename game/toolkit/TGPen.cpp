@@ -5,6 +5,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/RenderTarget.h"
 #include "game/platform/TGUtils.h"
 
@@ -151,6 +152,12 @@ void TGPen::setPenEraserMode(bool on)
 {
     _eraser = on;
     setPenBlendMode(on ? engine::BlendFunc{0x0000, 0x0303} : engine::BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+void TGPen::setAntiAliasTexParameters()
+{
+    if (engine::Texture* texture = _stamp->getTexture())
+        texture->setAntiAliasTexParameters();
 }
 
 void TGPen::setSmoothPenColorEveryPoint(bool on, int steps)

@@ -60,6 +60,8 @@ public:
     // Erasing takes coverage away: (zero, one minus source alpha); off: (one, one minus source alpha).
     virtual void setPenEraserMode(bool on);
     bool isPenEraserMode() const { return _eraser; }
+    // Smooth sampling of the stamp picture.
+    void setAntiAliasTexParameters();
     void setPenColorArray(const std::vector<engine::Color3B>& colors) { _colors = colors; }
     void setRandomPenColorEveryPoint(bool on) { _randomColor = on; }
     void setSmoothPenColorEveryPoint(bool on, int steps);

@@ -159,8 +159,8 @@ void TGSprite3D::onEnter()
 
 void TGSprite3D::onExit()
 {
-    engine::Sprite3D::onExit();
     doOnExit();
+    engine::Sprite3D::onExit();
 }
 
 TGBase* TGSprite3D::clone(bool copyHandlers, bool clonePlainChildren)
