@@ -46,9 +46,8 @@ Camera3D* Sprite3D::cameraForDrawing() const
     if (Camera3D* camera = Camera3D::findDefaultCamera(Director::getInstance().getRunningScene()))
         return camera;
     const Size visible = Director::getInstance().getVisibleSize();
-    auto* self = const_cast<Sprite3D*>(this);
     if (!_fallbackCamera && visible.width > 0.0f)
-        self->_fallbackCamera = Camera3D::createDefault(visible);
+        _fallbackCamera = Camera3D::createDefault(visible);
     return _fallbackCamera.get();
 }
 

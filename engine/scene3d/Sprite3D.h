@@ -60,7 +60,7 @@ private:
     RefPtr<Model3D> _model;
     RefPtr<Texture> _texture;
     RefPtr<Camera3D> _drawCamera;
-    RefPtr<Camera3D> _fallbackCamera;
+    mutable RefPtr<Camera3D> _fallbackCamera; // made when first needed
     Vec3 _rotation3D;
     RefPtr<Animation3D> _animation;
     float _animationTime = 0.0f;

@@ -65,6 +65,8 @@ bool SpriteWithHue::setUpProgram()
 {
     engine::Program* program = addShader(kProgramKey);
     setProgram(program);
+    // The hue matrix carries the opacity: the vertex colour brings only the tint.
+    setOpacityModifyRGB(false);
     return program != nullptr;
 }
 
