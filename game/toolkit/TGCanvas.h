@@ -20,12 +20,9 @@
 #include "game/toolkit/TGPen.h"
 
 namespace engine {
-class RenderTarget;
 class Sprite;
 class Touch;
 } // namespace engine
-
-class TGPen;
 
 enum class CanvasUndoType { Cleared = 0, Pushed = 1, Undone = 2, PushedDroppingOldest = 3 };
 

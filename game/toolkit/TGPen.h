@@ -14,9 +14,8 @@
 #include "engine/scene/Sprite.h"
 
 namespace engine {
-class RenderTarget;
 class Texture;
-} // namespace engine
+}
 
 // The stamp: a plain sprite drawn into the open target, never shown as a child.
 class TGPenSprite : public engine::Sprite {

@@ -88,6 +88,23 @@ TEST_F(CanvasTest, OffsetFlipAndTouchRectangleMoveOrRefuseTheStroke)
     EXPECT_TRUE(inked(45, 30));
 }
 
+TEST_F(CanvasTest, WorldOffsetIsTakenBeforeTheCanvasSpace)
+{
+    // Moved and twice as large: a world offset of (10, 0) is 5 canvas units.
+    engine::Node* parent = engine::Node::create();
+    parent->addChild(canvas);
+    canvas->setPosition(100, 50);
+    canvas->setScale(2.0f);
+    canvas->setTouchDrawOffset(Vec2(10, 0), false);
+    const auto finger = [&](Vec2 inCanvas) { return canvas->convertToWorldSpace(inCanvas) - Vec2(10, 0); };
+    ASSERT_TRUE(stroke({finger(Vec2(15, 20)), finger(Vec2(35, 20))}));
+    EXPECT_TRUE(inked(15, 20));
+    EXPECT_TRUE(inked(35, 20));
+    EXPECT_FALSE(inked(12, 20));
+    EXPECT_FALSE(inked(38, 20));
+    canvas->removeFromParentAndCleanup(false);
+}
+
 TEST_F(CanvasTest, DisabledOrPenlessCanvasIgnoresTheFinger)
 {
     canvas->setTouchDrawEnabled(false);
