@@ -43,12 +43,6 @@ Value sample(const std::vector<std::pair<float, Value>>& keys, float t, Lerp ler
 
 Vec3 lerp3(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 // ---- animations --------------------------------------------------------------------------
