@@ -77,11 +77,9 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
     });
 }
 
-Label::~Label()
-{
-    if (_texture)
-        _texture->release();
-}
+Label::Label() = default;
+
+Label::~Label() = default;
 
 bool Label::initWithSystemFont(const std::string& fontName, float fontSize)
 {
@@ -305,13 +303,14 @@ void Label::updateColor()
 
 void Label::updatePicture()
 {
+    // A new GL context brought the texture back empty.
+    if (_texture && _pictureGeneration != Renderer::getInstance().getContextGeneration())
+        _pictureDirty = true;
     if (!_pictureDirty)
         return;
     _pictureDirty = false;
     if (!_font || _layout.glyphs.empty()) {
-        if (_texture)
-            _texture->release();
-        _texture = nullptr;
+        _texture.reset();
         return;
     }
     TextStyle style = _style;
@@ -320,16 +319,12 @@ void Label::updatePicture()
     const TextPicture picture =
         rasterizeText(_layout, *_font, getContentSize(), _hAlignment, _vAlignment, style);
     ++_renderCount;
+    _pictureGeneration = Renderer::getInstance().getContextGeneration();
 
     const bool reuse = _texture && _texture->getPixelsWide() == picture.image.width &&
                        _texture->getPixelsHigh() == picture.image.height;
     if (!reuse || !_texture->updateWithImage(picture.image)) {
-        Texture* texture = Texture::createWithImage(picture.image); // autoreleased
-        if (texture)
-            texture->retain();
-        if (_texture)
-            _texture->release();
-        _texture = texture;
+        _texture = RefPtr<Texture>(Texture::createWithImage(picture.image));
         if (!_texture) {
             _pictureDirty = true; // no GL yet: try again at the next draw
             return;
@@ -357,7 +352,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t)
     quad.br.position = transform.apply(_quad.br.position);
     quad.tl.position = transform.apply(_quad.tl.position);
     quad.tr.position = transform.apply(_quad.tr.position);
-    renderer.addQuads(getGlobalZOrder(), _texture, getProgram(), _blend, &quad, 1);
+    renderer.addQuads(getGlobalZOrder(), _texture.get(), getProgram(), _blend, &quad, 1);
 }
 
 } // namespace engine

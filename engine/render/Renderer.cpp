@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/GraphicsResource.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Program.h"
 #include "engine/render/ProgramCache.h"
@@ -86,6 +88,8 @@ bool isEmptyRect(const Rect& r) { return r.size.width <= 0.0f || r.size.height <
 
 struct Renderer::Impl {
     bool initialized = false;
+    bool contextRecreated = false;
+    uint32_t contextGeneration = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     RefPtr<Texture> white;
@@ -358,6 +362,14 @@ bool Renderer::init()
     Impl& impl = *_impl;
     if (impl.initialized)
         return true;
+    if (GraphicsResource::anyLost()) {
+        GraphicsResource::rebuildAll();
+        impl.contextRecreated = true;
+        ++impl.contextGeneration;
+    }
+    impl.boundProgram = nullptr;
+    impl.boundTexture = 0;
+    impl.blendKnown = false;
     impl.spriteProgram = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
     impl.colorProgram = ProgramCache::getInstance().getProgram(ProgramCache::kColorProgram);
     Image whitePixel(1, 1, Color4B(255, 255, 255, 255));
@@ -386,6 +398,7 @@ void Renderer::shutdown()
     if (impl.initialized) {
         glDeleteBuffers(1, &impl.vertexBuffer);
         glDeleteBuffers(1, &impl.indexBuffer);
+        GraphicsResource::releaseAll();
     }
     impl.vertexBuffer = impl.indexBuffer = 0;
     impl.white.reset();
@@ -395,6 +408,22 @@ void Renderer::shutdown()
     impl.queues.resize(1);
     impl.initialized = false;
 }
+
+void Renderer::contextLost()
+{
+    Impl& impl = *_impl;
+    for (auto& queue : impl.queues)
+        queue->clear();
+    GraphicsResource::forgetAll();
+    impl.vertexBuffer = impl.indexBuffer = 0;
+    impl.targets.resize(1);
+    impl.queues.resize(1);
+    impl.initialized = false;
+}
+
+bool Renderer::takeContextRecreated() { return std::exchange(_impl->contextRecreated, false); }
+
+uint32_t Renderer::getContextGeneration() const { return _impl->contextGeneration; }
 
 void Renderer::setScreen(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport)
 {
@@ -542,12 +571,18 @@ Image Renderer::readScreen() const
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
-    Image image = readFramebufferPixels(0, 0, screen.width, screen.height);
+    // A letterboxed picture starts at the offset; the bars around it are not the screen.
+    Image image = readFramebufferPixels(screen.offsetX, screen.offsetY, screen.width, screen.height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return image;
 }
 
-void Renderer::beginFrame() { _impl->stats = RenderStats{}; }
+void Renderer::beginFrame()
+{
+    _impl->stats = RenderStats{};
+    if (_impl->initialized)
+        GraphicsResource::deleteOrphanedNames();
+}
 
 const RenderStats& Renderer::getStats() const { return _impl->stats; }
 

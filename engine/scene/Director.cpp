@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/FadeTransition.h"
@@ -185,8 +186,9 @@ void Director::stepTime(float dt)
     if (!(dt > 0.0f))
         dt = 0.0f;
     _deltaTime = dt;
-    if (Renderer::getInstance().isInitialized())
-        TextureCache::getInstance().processAsync();
+    if (Renderer::getInstance().takeContextRecreated())
+        EventDispatcher::getInstance().dispatchCustomEvent(Renderer::kContextRecreatedEvent);
+    BackgroundQueue::getInstance().update();
     if (!_paused) {
         _scheduler->update(dt);
         ActionManager::getInstance().update(dt * _scheduler->getTimeScale());

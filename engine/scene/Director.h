@@ -4,7 +4,7 @@
 // 768 x (768 * h / w) design units, origin (0, 0), stretched over the whole frame, unless the
 // host hands in the area its screen fit chose.
 //
-// A frame (`mainLoop`): finished background texture loads, the scheduler, the action manager,
+// A frame (`mainLoop`): the background queue's finished jobs (textures, layouts, ...), the scheduler, the action manager,
 // a pending scene switch, drawing (when a renderer is up), then the autorelease pool.
 // The headless host may call `stepTime` and `drawScene` separately.
 
@@ -47,7 +47,8 @@ public:
 
     // ---- frames ----------------------------------------------------------------------------
     void mainLoop(float dt);
-    // Everything of a frame but drawing and the pool: textures, scheduler, actions, scene switch.
+    // Everything of a frame but drawing and the pool: background jobs, scheduler, actions, scene
+    // switch.
     void stepTime(float dt);
     // Visits the running scene into the renderer and renders (nothing without a renderer).
     void drawScene();

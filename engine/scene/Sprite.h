@@ -41,7 +41,7 @@ public:
     virtual void setTexture(Texture* texture);
     // Loads through the texture cache and shows the whole picture; false when it fails.
     bool setTexture(const std::string& file);
-    Texture* getTexture() const { return _texture; }
+    Texture* getTexture() const { return _texture.get(); }
 
     void setTextureRect(const Rect& rect);
     // `untrimmedSize` becomes the content size.
@@ -74,14 +74,14 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    Sprite() = default;
+    Sprite();
 
     void updateColor() override;
     void updateQuadGeometry();
     void updateQuadTexCoords();
     void applyTextureBlend();
 
-    Texture* _texture = nullptr; // retained
+    RefPtr<Texture> _texture;
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _unflippedOffset;  // the frame's offset, y up, before flips

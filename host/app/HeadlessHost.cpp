@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/ImageCodec.h"
@@ -41,6 +42,8 @@ std::string HeadlessHost::start(int widthPixels, int heightPixels)
     if (!engine::Renderer::getInstance().init())
         return "the renderer could not start";
     engine::Clock::setCurrent(&_clock);
+    // Background loads finish on a fixed frame of the engine clock, whatever the machine.
+    engine::BackgroundQueue::getInstance().setMode(engine::BackgroundQueue::Mode::EngineClock);
 
     engine::Director& director = engine::Director::getInstance();
     director.setScreenFramebuffer(_context->getFramebuffer());
@@ -58,6 +61,9 @@ void HeadlessHost::stop()
     // The recording ends on the clock it was made with.
     stopAudio();
     engine::Clock::setCurrent(nullptr);
+    engine::BackgroundQueue::getInstance().setMode(engine::BackgroundQueue::Mode::Asynchronous);
+    // The engine's GL objects go with this context; a later start rebuilds them.
+    engine::Renderer::getInstance().shutdown();
     _context.reset();
 }
 

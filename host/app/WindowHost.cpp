@@ -89,6 +89,8 @@ void WindowHost::close()
 {
     if (_glContext) {
         engine::Director::getInstance().end();
+        // The engine's GL objects go with this context; a later open rebuilds them.
+        engine::Renderer::getInstance().shutdown();
         SDL_GL_DeleteContext(_glContext);
         _glContext = nullptr;
     }

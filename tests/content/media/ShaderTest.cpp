@@ -89,7 +89,6 @@ protected:
     }
 
     static std::unique_ptr<engine::HeadlessContext> s_context;
-    engine::AutoreleasePool _pool;
 };
 
 std::unique_ptr<engine::HeadlessContext> ShaderTest::s_context;

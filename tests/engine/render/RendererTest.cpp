@@ -2,6 +2,7 @@
 // global z and batches by texture, program and blend.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -141,6 +142,24 @@ TEST_F(RendererDraw, ScreenOffsetCentresThePictureAndItsScissorsInTheWindow)
     EXPECT_TRUE(colorNear(pixelAtDesign(screen, 32, 20), kBlack)); // cut by the scissor, moved too
     EXPECT_TRUE(colorNear(pixelAtDesign(screen, 15, 12), kBlack)); // the bar on the left
     EXPECT_TRUE(colorNear(pixelAtDesign(screen, 16, 11), kBlack)); // the bar below
+}
+
+TEST_F(RendererDraw, ReadScreenGivesTheLetterboxedPictureNotTheBars)
+{
+    Renderer& renderer = Renderer::getInstance();
+    renderer.setScreen(context().getFramebuffer(), 32, 24, Rect(0, 0, 32, 24));
+    renderer.setScreenOffset(16, 12);
+    addRect(Rect(0, 0, 16, 24), kRed);
+    addRect(Rect(16, 0, 16, 24), kGreen);
+    renderScreen();
+    const Image picture = renderer.readScreen();
+    renderer.setScreenOffset(0, 0);
+    ASSERT_EQ(picture.width, 32);
+    ASSERT_EQ(picture.height, 24);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, 23}, std::pair{15, 12}})
+        EXPECT_TRUE(colorNear(picture.at(x, y), kRed)) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{16, 0}, std::pair{31, 23}, std::pair{31, 0}})
+        EXPECT_TRUE(colorNear(picture.at(x, y), kGreen)) << x << "," << y;
 }
 
 TEST_F(RendererDraw, NestedScissorsIntersect)

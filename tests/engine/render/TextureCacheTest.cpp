@@ -1,11 +1,12 @@
-// The texture cache: sync loads by path, background loads answered on the main thread during
-// processAsync only, shared decodes, and removal of what nobody else holds.
+// The texture cache: sync loads by path, background loads answered on the main thread when the
+// background queue finishes them, shared decodes, and removal of what nobody else holds.
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "RenderFixture.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Files.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
@@ -60,7 +61,7 @@ TEST_F(TextureCacheTest, SyncLoadIsKeyedByPathAndRefusesBadFiles)
     EXPECT_FALSE(cache.addImage("blue.png", false)->hasPremultipliedAlpha());
 }
 
-TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyDuringProcessAsync)
+TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyWhenTheQueueFinishes)
 {
     TextureCache& cache = TextureCache::getInstance();
     const auto mainThread = std::this_thread::get_id();
@@ -81,7 +82,7 @@ TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyDuringProcessAsync)
     cache.addImageAsync("red.png", success, failure); // shares the first decode
     cache.addImageAsync("missing.png", success, failure);
     cache.addImageAsync("junk.png", success, failure);
-    // Give the worker ample time; without processAsync nothing may be answered.
+    // Give the worker ample time; until the queue finishes nothing may be answered.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(successes, 0);
     EXPECT_TRUE(failures.empty());
@@ -96,10 +97,11 @@ TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyDuringProcessAsync)
     EXPECT_EQ(failures, (std::vector<std::string>{"missing.png", "junk.png"}));
     EXPECT_FALSE(cache.hasPendingAsync());
 
-    // Cached already: still answered at the next processAsync, not inside the request.
+    // Cached already: still answered by the queue, not inside the request.
     cache.addImageAsync("red.png", success, failure);
     EXPECT_EQ(successes, 2);
-    cache.processAsync();
+    EXPECT_TRUE(cache.hasPendingAsync());
+    BackgroundQueue::getInstance().finishAll();
     EXPECT_EQ(successes, 3);
 }
 

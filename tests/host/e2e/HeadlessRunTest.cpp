@@ -3,6 +3,10 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 #include <filesystem>
 
 #include "HostRun.h"
@@ -114,6 +118,50 @@ TEST_F(HeadlessRun, SameScriptTwiceGivesIdenticalPictures)
     EXPECT_EQ(a1, a2);
     EXPECT_EQ(b1, b2);
     EXPECT_NE(a1, b1);   // the scene moved between the two shots
+}
+
+// The hair scene asks for 40 pictures in the background as it starts and shows each one as it
+// lands; the shots and states must not depend on how fast the machine decodes them. The second
+// and third runs go while other threads keep cores busy.
+TEST_F(HeadlessRun, BackgroundLoadsGiveTheSameBytesOnEveryRunEvenUnderLoad)
+{
+    const std::string script = "wait 0.05\nshot a.png\nstate a.json\ntapnode tool_cut\nwait 0.1\nshot b.png\n"
+                               "state b.json\nwait 0.4\nshot c.png\nstate c.json\n";
+    const char* jobs = std::getenv("FROSTLOCKS_JOBS");
+    const unsigned busy = std::max(1, jobs ? std::atoi(jobs) : 4);
+    std::vector<std::string> outputs;
+    for (int run = 0; run < 3; ++run) {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> load;
+        for (unsigned i = 0; run > 0 && i < busy; ++i)
+            load.emplace_back([&stop] {
+                volatile uint64_t spin = 0;
+                while (!stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        const std::string out = "run" + std::to_string(run);
+        const HostRun r = testbed("hair", script, {}, out);
+        stop = true;
+        for (std::thread& t : load)
+            t.join();
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string bytes;
+        for (const char* file : {"a.png", "a.json", "b.png", "b.json", "c.png", "c.json"})
+            bytes += readText(path(out + "/" + file)) + '\0';
+        outputs.push_back(bytes);
+    }
+    EXPECT_TRUE(outputs[0] == outputs[1]) << "the second run differs";
+    EXPECT_TRUE(outputs[0] == outputs[2]) << "the third run differs";
+    // The load was under way at the first shot and done by the last.
+    const auto landed = [this](const std::string& file) {
+        int count = 0;
+        for (const auto& node : json(file)["nodes"].GetArray())
+            count += std::string(node["name"].GetString()).rfind("preload_", 0) == 0;
+        return count;
+    };
+    EXPECT_GT(landed("run0/a.json"), 0);
+    EXPECT_LT(landed("run0/a.json"), 40);
+    EXPECT_EQ(landed("run0/c.json"), 40);
 }
 
 TEST_F(HeadlessRun, ShotsFollowTheSize)
