@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Files.h"
@@ -168,6 +169,8 @@ void TGLayerJsonPreload::workerLoop()
             _requests.pop_front();
         }
         std::unique_ptr<PreloadJsonResourceInfo> record = work(std::move(task.info));
+        // What the work made and did not keep ends with the task.
+        engine::AutoreleasePool::current().clear();
         engine::Lock lock(_resultMutex);
         _results.push_back({task.id, std::move(record)});
         _resultReady.notifyAll();
