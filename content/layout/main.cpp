@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "content/common/Output.h"
+#include "content/layout/Format1Layouts.h"
 #include "content/layout/LayoutPictures.h"
 #include "content/layout/ShowcaseLayouts.h"
 
@@ -16,12 +17,15 @@ int main(int argc, char** argv)
     if (!content::parseGeneratorOptions(argc, argv, options))
         return 2;
     content::Output out(options.outDir);
-    if (!content::layout::writeShowcasePictures(out)) {
+    if (!content::layout::writeShowcasePictures(out) || !content::layout::writeFormat1Sheet(out)) {
         std::fprintf(stderr, "%s: could not write the layout pictures\n", argv[0]);
         return 1;
     }
     int missing = 0;
-    for (const auto& layout : content::layout::showcaseLayouts()) {
+    auto layouts = content::layout::showcaseLayouts();
+    for (auto& layout : content::layout::format1Layouts())
+        layouts.push_back(std::move(layout));
+    for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {
             std::fprintf(stderr, "%s: could not write %s\n", argv[0], layout.path.c_str());
             return 1;
