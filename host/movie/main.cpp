@@ -112,7 +112,7 @@ void pose(Stage& stage, float t, const engine::Size& visible)
     for (size_t i = 0; i < stage.looks.size(); ++i) {
         engine::Sprite* look = stage.looks[i];
         const float grow = std::max(0.0f, popIn(t, 1.1f + 0.35f * float(i), 0.5f));
-        const float fit = 230.0f / std::max(1.0f, look->getContentSize().width);
+        const float fit = 205.0f / std::max(1.0f, look->getContentSize().width);
         look->setScale(fit * grow);
         look->setPosition(engine::Vec2(visible.width * (0.2f + 0.3f * float(i)),
                                        visible.height * 0.42f + std::sin(t * 3.0f + float(i)) * 12.0f));
@@ -150,6 +150,7 @@ int main(int argc, char** argv)
         return 1;
     }
     auto& director = engine::Director::getInstance();
+    director.setScreenFramebuffer(context->getFramebuffer());
     director.setFrameSize(kWidth, kHeight);
     auto& files = engine::Files::getInstance();
     files.setResourceRoot(std::filesystem::absolute(assets).string() + "/");
