@@ -4,6 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "game/app/CGMovie.h"
+#include "game/platform/TGUtils.h"
 #include "host/testbed/ReportingScene.h"
 #include "host/testbed/TestbedCaption.h"
 #include "host/testbed/TestbedRegistry.h"
@@ -29,6 +30,8 @@ private:
 
     void build()
     {
+        // As the game's start does: counts this run for the first-run flags.
+        TGUtils::start();
         CGMovie* movie = CGMovie::create([this] { onMovieEnded(); });
         if (movie)
             addChild(movie);
