@@ -2,6 +2,11 @@
 
 #include "host/app/HostMain.h"
 
+#if FROSTLOCKS_HAVE_GAME_APP
+#include "game/scenes/PBase.h"
+#include "host/app/StateJson.h"
+#endif
+
 #ifndef FROSTLOCKS_HAVE_GAME_APP
 #define FROSTLOCKS_HAVE_GAME_APP 0
 #endif
@@ -15,6 +20,15 @@ int main(int argc, char** argv)
                         ? ""
                         : "The game's scenes are not part of this build yet: frostlocks opens the salon\n"
                           "chair of the testbed (frostlocks-testbed hair; --list names every scene).\n";
-    program.makeApplication = [](const host::HostOptions&, std::string&) { return engine::createApplication(); };
+    program.makeApplication = [](const host::HostOptions&, std::string&) {
+#if FROSTLOCKS_HAVE_GAME_APP
+        // The state file's "scene" is the running scene's id.
+        host::StateJson::getInstance().setSceneNumber([] {
+            const PBase* scene = PBase::getRunningSceneBase();
+            return scene ? scene->getGameNumber() : 0;
+        });
+#endif
+        return engine::createApplication();
+    };
     return host::hostMain(program, argc, argv);
 }
