@@ -3,7 +3,11 @@
 #include "host/app/HostMain.h"
 
 #if FROSTLOCKS_HAVE_GAME_APP
+#include "game/data/Common.h"
 #include "game/scenes/PBase.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "host/app/SceneProbe.h"
 #include "host/app/StateJson.h"
 #endif
 
@@ -26,6 +30,23 @@ int main(int argc, char** argv)
         host::StateJson::getInstance().setSceneNumber([] {
             const PBase* scene = PBase::getRunningSceneBase();
             return scene ? scene->getGameNumber() : 0;
+        });
+        // The sound keys played lately, with the engine time they were asked for.
+        host::StateJson::getInstance().setSection("sounds", [](host::JsonWriter& w) {
+            w.StartArray();
+            for (const auto& played : Common::sound->getPlayedKeys()) {
+                w.StartObject();
+                w.Key("key");
+                host::writeString(w, played.key);
+                w.Key("ms");
+                w.Int64(played.ms);
+                w.EndObject();
+            }
+            w.EndArray();
+        });
+        // Every named node of the running scene, for scripts that look for buttons.
+        host::StateJson::getInstance().setSection("nodes", [](host::JsonWriter& w) {
+            host::writeNamedNodes(w, engine::Director::getInstance().getRunningScene());
         });
 #endif
         return engine::createApplication();

@@ -78,8 +78,8 @@ Canvas title()
 {
     Canvas c(680, 220);
     cairo_t* cr = c.cr();
-    cairo_select_font_face(cr, "Lobster", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 150);
+    cairo_select_font_face(cr, "Lobster Two", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 140);
     cairo_text_extents_t e;
     cairo_text_extents(cr, "Frostlocks", &e);
     cairo_move_to(cr, 340 - e.width / 2 - e.x_bearing, 110 - e.height / 2 - e.y_bearing);
@@ -264,15 +264,22 @@ LayoutFile welcome()
 {
     Node top = root("welcome", geo::kScreenWidth, geo::kScreenHeight);
     top.add(sprite("bg", "game/p002_hair/bg/bg001.png").at(geo::kCentreX, geo::kScreenHeight / 2));
-    top.add(sprite("title", "welcome/title.png").at(geo::kCentreX, 1080));
-    // The three customers stand in turn on the salon floor.
-    for (int i = 1; i <= 3; ++i)
+    top.add(sprite("title", "welcome/title.png").at(geo::kCentreX, 1090));
+    // The three customers stand in turn on the salon floor, each in a look of her own.
+    struct Customer {
+        float x, scale;
+        int r, g, b;
+    };
+    const Customer customers[3] = {{384, 1.55f, 255, 255, 255}, {400, 1.45f, 255, 236, 214}, {370, 1.6f, 250, 226, 240}};
+    for (int i = 1; i <= 3; ++i) {
+        const Customer& c = customers[i - 1];
         top.add(spine(twoDigits("model%02i", i), "skeleton/customer/customer.json", "idle")
-                    .at(geo::kCentreX, 250)
-                    .scale(2.0f, 2.0f)
-                    .color(i == 2 ? 255 : 255, i == 2 ? 226 : 255, i == 3 ? 220 : 255)
+                    .at(c.x, 230)
+                    .scale(c.scale, c.scale)
+                    .color(c.r, c.g, c.b)
                     .visible(i == 1));
-    top.add(button("play", "welcome/play.png").at(geo::kCentreX, 800));
+    }
+    top.add(button("play", "welcome/play.png").at(geo::kCentreX, 880));
     return finish(kWelcomeFile, top);
 }
 

@@ -103,7 +103,10 @@ void P001::initToolbar()
     const bool small = TGUtils::isSmallScreen();
     const float musicX = right - 115 - (small ? 160 : 0), musicY = bottom + 25 + (small ? 20 : 0);
     toolbar->setMusicButtonFile("button/uiButton015.png", "button/uiButton016.png");
-    if (TGButton* music = toolbar->addButton("base/none.png", musicX, musicY, kTagMusic)) {
+    // Made with the picture of the current sound setting: a button made from the 4 x 4
+    // "base/none.png" would keep that size when the toolbar gives it its picture.
+    const char* musicPicture = TGUtils::getIsBGMusicMute() ? "button/uiButton016.png" : "button/uiButton015.png";
+    if (TGButton* music = toolbar->addButton(musicPicture, musicX, musicY, kTagMusic)) {
         music->setName("toolMusic");
         music->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     }
