@@ -41,7 +41,22 @@ public:
     // entry, or a switch while one is under way, changes nothing (logged).
     static void gotoScene(int id, void* data);
 
+    // What the last switch did, on the engine clock (-1: not yet), for tools and tests.
+    struct SwitchRecord {
+        int id = 0;
+        bool preloaded = false; // the scene had a resource function
+        bool timedOut = false;
+        int64_t requestMs = -1;    // gotoScene
+        int64_t phaseStartMs = -1; // the fade to the loading screen had ended
+        int64_t builtMs = -1;      // the scene was built
+        int64_t shownMs = -1;      // the scene was handed to the fade
+        int scenesBuilt = 0;
+    };
+    static const SwitchRecord& getLastSwitch() { return s_lastSwitch; }
+
     static bool isLoading() { return s_isLoading; }
+    // Forgets a switch left unfinished (the stage was torn down under it): a fresh process.
+    static void resetForTests();
     static int getLoadingType() { return s_loadingType; }
     // The loading layer on the stage (a fade bringing it in counts), or null.
     static Loading* getRunningLoading();
@@ -71,10 +86,13 @@ private:
     void removeListeners();
     void onTick();
     void createAndShowNextScene();
+    // Shows the built scene once the loading screen has stood its minimum time.
+    void showWhenDue();
     void showNextScene();
 
     static bool s_isLoading;
     static int s_loadingType;
+    static SwitchRecord s_lastSwitch;
 
     int _id = 0;
     void* _data = nullptr;
