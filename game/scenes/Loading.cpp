@@ -139,7 +139,7 @@ void Loading::onEnterTransitionDidFinish()
     TGLayer::onEnterTransitionDidFinish();
     _phaseStart = TGUtils::millisecond();
     s_lastSwitch.phaseStartMs = _phaseStart;
-    runActionDelay(kPhaseDelay, [this] { runLoadingPhase(); });
+    runAtClock(_phaseStart + kPhaseDelayMs, [this] { runLoadingPhase(); });
 }
 
 void Loading::runLoadingPhase()
@@ -246,14 +246,17 @@ void Loading::createAndShowNextScene()
     showWhenDue();
 }
 
-void Loading::showWhenDue()
+void Loading::showWhenDue() { runAtClock(_phaseStart + kMinimumShowMs, [this] { showNextScene(); }); }
+
+void Loading::runAtClock(int64_t dueMs, std::function<void()> fn)
 {
     // Checked on the clock each time: a delay that ends a frame early waits once more.
-    const int64_t left = _phaseStart + kMinimumShowMs - TGUtils::millisecond();
-    if (left <= 0)
-        showNextScene();
-    else
-        runActionDelay(float(left) / 1000.0f, [this] { showWhenDue(); });
+    const int64_t left = dueMs - TGUtils::millisecond();
+    if (left <= 0) {
+        fn();
+        return;
+    }
+    runActionDelay(float(left) / 1000.0f, [this, dueMs, fn = std::move(fn)]() mutable { runAtClock(dueMs, std::move(fn)); });
 }
 
 void Loading::showNextScene()

@@ -11,6 +11,7 @@
 // The loading layer swallows every touch, and the back key is off for the whole switch.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/Ref.h"
 #include "game/toolkit/TGLayer.h"
@@ -30,7 +31,7 @@ public:
     static constexpr const char* kLayoutFile = "game/json/loading.json";
     static constexpr const char* kLayoutAnimation = "aniLoading";
     static constexpr float kFadeSeconds = 0.8f;
-    static constexpr float kPhaseDelay = 0.1f;
+    static constexpr int64_t kPhaseDelayMs = 100;
     static constexpr int64_t kMinimumShowMs = 500;
     static constexpr int kTimeoutTicks = 10;
     static constexpr float kTickSeconds = 1.0f;
@@ -88,6 +89,8 @@ private:
     void createAndShowNextScene();
     // Shows the built scene once the loading screen has stood its minimum time.
     void showWhenDue();
+    // Runs fn once the engine clock has reached dueMs (at once when it has).
+    void runAtClock(int64_t dueMs, std::function<void()> fn);
     void showNextScene();
 
     static bool s_isLoading;

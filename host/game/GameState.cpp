@@ -115,6 +115,15 @@ void writeSounds(JsonWriter& w)
             writeString(w, key);
     }
     w.EndArray();
+    // The instance of each key's last start: a key started again gets a new one.
+    w.Key("lastIds");
+    w.StartObject();
+    for (const auto& [key, record] : ConfigDataTemplate<SoundTemplate>::mapdata)
+        if (const ConParam* param = Common::sound->findConParam(key); param && param->effectId >= 0) {
+            w.Key(key.c_str());
+            w.Int(param->effectId);
+        }
+    w.EndObject();
     w.Key("loaded");
     w.StartArray();
     std::vector<std::string> keys = TGUtils::getEffectKeys();

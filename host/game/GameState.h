@@ -8,8 +8,8 @@
 //                 name when it has no layout), "shown": whether its show has finished},
 //   "menu"        the popup menu's buttons: {"tag", "name", "visible"}, and "menuOpened",
 //   "lastSwitch"  the last switch's id and times (engine clock, ms),
-//   "sounds"      the sound keys with a play record that sound now ("playing") and the effect
-//                 files loaded ("loaded").
+//   "sounds"      the sound keys with a play record that sound now ("playing"), the instance
+//                 of each key's last start ("lastIds") and the effect files loaded ("loaded").
 
 namespace host {
 
