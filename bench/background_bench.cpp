@@ -2,6 +2,9 @@
 // the background queue's workers, uploads on the main thread within the per-frame budget of
 // pixels, one frame at a time on the engine clock. Reports how many frames the load takes and
 // the longest frame while it uploads, for the default budget and for no budget at all.
+// Back to back, as the headless host runs, a due frame also waits for decodes still under way;
+// paced (second argument 1), frames start 1/60 s apart as in a window, so the longest frame is
+// the upload alone.
 //
 // Headless GLES2 (Mesa's software renderer). The asset tree comes from FROSTLOCKS_ASSETS, or
 // the build's own.
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -72,6 +76,7 @@ void BM_BackgroundLoad40Pictures(benchmark::State& state)
     engine::BackgroundQueue& queue = engine::BackgroundQueue::getInstance();
     queue.setMode(engine::BackgroundQueue::Mode::EngineClock);
     queue.setFrameBudget(size_t(state.range(0)));
+    const bool paced = state.range(1) != 0;
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     engine::Director& director = engine::Director::getInstance();
     double frames = 0, longestMs = 0;
@@ -88,6 +93,8 @@ void BM_BackgroundLoad40Pictures(benchmark::State& state)
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin;
             longest = std::max(longest, took.count());
             ++frame;
+            if (paced)
+                std::this_thread::sleep_until(begin + std::chrono::microseconds(16667));
         }
         frames += frame;
         longestMs += longest;
@@ -103,8 +110,8 @@ void BM_BackgroundLoad40Pictures(benchmark::State& state)
 }
 
 BENCHMARK(BM_BackgroundLoad40Pictures)
-    ->Arg(int64_t(engine::BackgroundQueue::kDefaultFrameBudget))
-    ->Arg(0)
+    ->ArgsProduct({{int64_t(engine::BackgroundQueue::kDefaultFrameBudget), 0}, {0, 1}})
+    ->ArgNames({"budget", "paced"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

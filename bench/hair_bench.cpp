@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/salon/Hair.h"
 
@@ -104,6 +105,41 @@ void cutBottomFrontLeft(benchmark::State& state, bool cold)
     engine::Director::getInstance().end();
     engine::AutoreleasePool::getInstance().clear();
 }
+
+// A customer's nine hair parts made from nothing, as a scene starts: every picture decoded
+// inside, one after another, or side by side on the background workers first.
+void makeNineParts(benchmark::State& state, bool together)
+{
+    if (!startEngine()) {
+        state.SkipWithError("no headless GLES2 context");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::TextureCache::getInstance().removeAllTextures();
+        auto* layout = engine::Node::create();
+        state.ResumeTiming();
+        if (together) {
+            std::vector<std::pair<HairLevel, int>> parts;
+            for (const geometry::HairSpot& spot : geometry::kHairSpots)
+                parts.emplace_back(HairLevel(int(spot.kind)), 1);
+            Hair::preloadPictures(parts);
+        }
+        for (const geometry::HairSpot& spot : geometry::kHairSpots)
+            if (!addPart(layout, spot.key))
+                state.SkipWithError("the hair pictures are missing (build target assets)");
+        engine::Renderer::getInstance().finish();
+        state.PauseTiming();
+        engine::AutoreleasePool::getInstance().clear();
+        engine::TextureCache::getInstance().waitForAsync();
+        state.ResumeTiming();
+    }
+}
+
+void BM_NinePartsOneByOne(benchmark::State& state) { makeNineParts(state, false); }
+void BM_NinePartsSideBySide(benchmark::State& state) { makeNineParts(state, true); }
+BENCHMARK(BM_NinePartsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NinePartsSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CutBottomFrontLeftPlaying(benchmark::State& state) { cutBottomFrontLeft(state, false); }
 void BM_CutBottomFrontLeftCold(benchmark::State& state) { cutBottomFrontLeft(state, true); }

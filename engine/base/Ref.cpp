@@ -24,6 +24,8 @@ void Ref::release()
         delete this;
 }
 
+uint32_t Ref::getReferenceCount() const { return _referenceCount.load(std::memory_order_acquire); }
+
 Ref* Ref::autorelease()
 {
     AutoreleasePool::current().addObject(this);

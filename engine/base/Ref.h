@@ -19,7 +19,7 @@ public:
     void retain();
     void release();
     Ref* autorelease();
-    uint32_t getReferenceCount() const { return _referenceCount.load(std::memory_order_acquire); }
+    uint32_t getReferenceCount() const;
 
 protected:
     Ref() = default;

@@ -109,6 +109,9 @@ void TextureCache::addImageAsync(const std::string& path, Success success, Failu
         [request]() -> size_t {
             if (const auto data = Files::getInstance().getDataFromFile(request->key))
                 request->image = ImageCodec::decode(*data);
+            // The colour work is done here, so the main thread only uploads.
+            if (request->image && request->premultiplied)
+                ImageCodec::premultiply(*request->image);
             return request->image ? size_t(request->image->width) * size_t(request->image->height) : 0;
         },
         [this, request] { finishRequest(request); });
@@ -128,6 +131,19 @@ void TextureCache::finishRequest(const std::shared_ptr<Request>& request)
     _unanswered -= request->waiters.size();
     for (const auto& waiter : request->waiters)
         answer(waiter, texture, request->key);
+}
+
+void TextureCache::addImages(const std::vector<std::string>& paths, bool premultiplied)
+{
+    bool asked = false;
+    for (const std::string& path : paths) {
+        if (path.empty() || getTextureForKey(path))
+            continue;
+        addImageAsync(path, [](Texture*) {}, [](const std::string&) {}, premultiplied);
+        asked = true;
+    }
+    if (asked)
+        waitForAsync();
 }
 
 void TextureCache::waitForAsync() { BackgroundQueue::getInstance().finishAll(); }

@@ -40,6 +40,9 @@ public:
     // same way (never inside this call); a second request for a path being loaded shares the
     // one decode.
     void addImageAsync(const std::string& path, Success success, Failure failure = {}, bool premultiplied = true);
+    // Decodes the files side by side on the background workers and returns once each one is
+    // cached or has failed: for a scene that needs several pictures at once to start.
+    void addImages(const std::vector<std::string>& paths, bool premultiplied = true);
     // Blocks until every background job asked so far is done and finishes them all (for tests
     // and loading screens).
     void waitForAsync();

@@ -107,6 +107,20 @@ Hair* Hair::create(const std::string& key, int style, HairLevel level, bool flip
     return engine::finishCreate(new Hair(), [&](Hair* hair) { return hair->init(key, style, level, flipped); });
 }
 
+std::string Hair::picturePath(HairLevel level, int style, int length)
+{
+    std::string name;
+    return pictureName(level, style, length, name) ? std::string(kHairFolder) + name : "";
+}
+
+void Hair::preloadPictures(const std::vector<std::pair<HairLevel, int>>& levelsAndStyles)
+{
+    std::vector<std::string> paths{kSamplingFile};
+    for (const auto& [level, style] : levelsAndStyles)
+        paths.push_back(picturePath(level, style, kLongestLength));
+    engine::TextureCache::getInstance().addImages(paths);
+}
+
 bool Hair::init(const std::string& key, int style, HairLevel level, bool flipped)
 {
     if (!TGLayer::init())

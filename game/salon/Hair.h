@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Image.h"
@@ -48,6 +49,11 @@ public:
 
     // An autoreleased part of length 4, or null.
     static Hair* create(const std::string& key, int style, HairLevel level, bool flipped);
+    // The plain picture of a part (under kHairFolder), "" for a level outside the table.
+    static std::string picturePath(HairLevel level, int style, int length);
+    // Decodes the plain pictures of parts about to be made side by side, with the sampling
+    // picture, so that making them decodes nothing: a scene calls it before it builds its hair.
+    static void preloadPictures(const std::vector<std::pair<HairLevel, int>>& levelsAndStyles);
 
     virtual HairLevel getHairLevel() const { return _hairLevel; }
     virtual void setHairLevel(HairLevel level) { _hairLevel = level; }

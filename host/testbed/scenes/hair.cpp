@@ -177,6 +177,10 @@ private:
     void addHair()
     {
         SalonShaders::preloadPrograms();
+        std::vector<std::pair<HairLevel, int>> parts;
+        for (const geometry::HairSpot& spot : geometry::kHairSpots)
+            parts.emplace_back(HairLevel(int(spot.kind)), 1);
+        Hair::preloadPictures(parts);
         for (const geometry::HairSpot& spot : geometry::kHairSpots) {
             Hair* hair = Hair::create(spot.key, 1, HairLevel(int(spot.kind)), spot.mirrored);
             if (!hair)

@@ -132,3 +132,29 @@ TEST_F(TextureCacheTest, PicturesInMemoryAndMadeTexturesAreStoredByKey)
     cache.removeTextureForKey("_K_TG_SC");
     EXPECT_EQ(cache.getTextureForKey("_K_TG_SC"), nullptr);
 }
+
+TEST_F(TextureCacheTest, AfterALostContextFileTexturesComeBackWithTheirPixelsAndMadeOnesEmpty)
+{
+    TextureCache& cache = TextureCache::getInstance();
+    RefPtr<Texture> fromFile(cache.addImage("blue.png"));
+    RefPtr<Texture> made(Texture::createWithImage(Image(5, 5, Color4B(0, 255, 0, 255))));
+    ASSERT_TRUE(fromFile && made);
+    fromFile->setAliasTexParameters();
+    const auto drawn = [this](Texture* texture) {
+        const Quad quad = makeQuad(Rect(0, 0, float(kScreenW), float(kScreenH)), Color4B(255, 255, 255, 255));
+        Renderer::getInstance().addQuads(0, texture, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
+        return pixelAtDesign(renderScreen(), kScreenW / 2, kScreenH / 2);
+    };
+    ASSERT_TRUE(colorNear(drawn(fromFile.get()), Color4B(0, 0, 255, 255)));
+
+    Renderer& renderer = Renderer::getInstance();
+    renderer.contextLost();
+    EXPECT_FALSE(renderer.isInitialized());
+    ASSERT_TRUE(renderer.init());
+    EXPECT_TRUE(renderer.takeContextRecreated());
+    EXPECT_FALSE(renderer.takeContextRecreated());
+    EXPECT_TRUE(colorNear(drawn(fromFile.get()), Color4B(0, 0, 255, 255)));
+    EXPECT_FALSE(fromFile->isAntiAlias());
+    EXPECT_TRUE(colorNear(drawn(made.get()), Color4B(0, 0, 0, 255))); // transparent over the clear
+    EXPECT_EQ(made->getPixelsWide(), 5);
+}

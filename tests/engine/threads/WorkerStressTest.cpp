@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,9 +110,28 @@ TEST_F(WorkerStress, WorkersShareFilesTexturesAndObjectsWithTheRunningFrames)
     Scene* scene = Scene::create();
     Director::getInstance().runWithScene(scene);
     size_t received = 0;
+    // Background jobs build trees too and hand them over in their finish.
+    int jobsPosted = 0, jobsFinished = 0;
+    const auto postTreeJob = [&] {
+        auto built = std::make_shared<RefPtr<Node>>();
+        BackgroundQueue::getInstance().post(
+            [built] {
+                Node* root = Node::create();
+                root->addChild(Node::create());
+                *built = RefPtr<Node>(root);
+                return size_t(1);
+            },
+            [built, &jobsFinished, scene] {
+                ++jobsFinished;
+                if (*built && (*built)->getChildrenCount() == 1)
+                    scene->addChild(built->get());
+            });
+        ++jobsPosted;
+    };
     const size_t expected = size_t(kWorkers) * size_t(kRounds);
     for (int frame = 0; frame < kMinFrames || received < expected; ++frame) {
         const int i = frame % kPictures;
+        postTreeJob();
         TextureCache::getInstance().addImageAsync(pictureName((i + 5) % kPictures), {});
         if (frame % 3 == 0)
             TextureCache::getInstance().addImage(pictureName(i));
@@ -140,6 +160,8 @@ TEST_F(WorkerStress, WorkersShareFilesTexturesAndObjectsWithTheRunningFrames)
         }
     }
     workers.clear();
+    BackgroundQueue::getInstance().finishAll();
+    EXPECT_EQ(jobsFinished, jobsPosted);
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(received, expected);
 }

@@ -134,8 +134,9 @@ TEST_F(HeadlessHostTest, ASecondStartInOneProcessDrawsWhatTheFirstDid)
         host.runFrames(2);
         labelRenders.push_back(label->getRenderCount());
         const engine::Image screen = engine::Renderer::getInstance().readScreen();
-        for (const int x : {4, 12}) {
-            const engine::Color4B c = screen.at(x, 8);
+        // The middle of each half of the picture (a square screen is letterboxed to the design).
+        for (const int x : {screen.width / 4, screen.width * 3 / 4}) {
+            const engine::Color4B c = screen.at(x, screen.height / 2);
             seen.push_back({c.r, c.g, c.b, c.a});
         }
         engine::EventDispatcher::getInstance().removeEventListener(listener);
