@@ -4,7 +4,7 @@
 
 #if FROSTLOCKS_HAVE_GAME_APP
 #include "game/data/Common.h"
-#include "game/scenes/PBase.h"
+#include "host/game/GameState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/app/SceneProbe.h"
@@ -26,13 +26,10 @@ int main(int argc, char** argv)
                           "chair of the testbed (frostlocks-testbed hair; --list names every scene).\n";
     program.makeApplication = [](const host::HostOptions&, std::string&) {
 #if FROSTLOCKS_HAVE_GAME_APP
-        // The state file's "scene" is the running scene's id.
-        host::StateJson::getInstance().setSceneNumber([] {
-            const PBase* scene = PBase::getRunningSceneBase();
-            return scene ? scene->getGameNumber() : 0;
-        });
+        // The state file's "scene" is the running scene's id; "scenes" tells about the flow.
+        host::registerGameState();
         // The sound keys played lately, with the engine time they were asked for.
-        host::StateJson::getInstance().setSection("sounds", [](host::JsonWriter& w) {
+        host::StateJson::getInstance().setSection("playedSounds", [](host::JsonWriter& w) {
             w.StartArray();
             for (const auto& played : Common::sound->getPlayedKeys()) {
                 w.StartObject();

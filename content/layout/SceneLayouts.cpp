@@ -19,7 +19,7 @@ const Rgb kSnow = Rgb::bytes(250, 252, 255);
 const Rgb kBerry = Rgb::bytes(196, 40, 64);
 const Rgb kCream = Rgb::bytes(255, 248, 236);
 
-// A night sky with a few soft snow dots; stretched over the screen.
+// A night sky, dark at the top; stretched over the screen.
 Canvas night()
 {
     Canvas c(96, 170, true);
@@ -30,11 +30,6 @@ Canvas night()
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
-    for (int i = 0; i < 24; ++i) {
-        cairo_arc(cr, (i * 37) % 96, (i * 53) % 170, 0.8 + (i % 3) * 0.4, 0, 2 * M_PI);
-        kSnow.withAlpha(0.6).use(cr);
-        cairo_fill(cr);
-    }
     return c;
 }
 

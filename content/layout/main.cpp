@@ -21,9 +21,9 @@ int main(int argc, char** argv)
     if (!content::parseGeneratorOptions(argc, argv, options))
         return 2;
     content::Output out(options.outDir);
-    if (!content::layout::writeShowcasePictures(out) || !content::layout::writeDialogPictures(out)
-        || !content::layout::writeFormat1Sheet(out) || !content::layout::writeScenePictures(out)
-        || !content::layout::writeSalonPictures(out)) {
+    if (!content::layout::writeShowcasePictures(out) || !content::layout::writeDialogPictures(out) ||
+        !content::layout::writeFormat1Sheet(out) || !content::layout::writeScenePictures(out) ||
+        !content::layout::writeSalonPictures(out)) {
         std::fprintf(stderr, "%s: could not write the layout pictures\n", argv[0]);
         return 1;
     }

@@ -586,6 +586,15 @@ const TGJsonAnimation* TGLayerJson1x::getJsonAnimation(const std::string& name) 
     return it == _animations.end() ? nullptr : it->second.get();
 }
 
+std::vector<std::string> TGLayerJson1x::getJsonAnimationNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(_animations.size());
+    for (const auto& entry : _animations)
+        names.push_back(entry.first);
+    return names;
+}
+
 TGActionTimeline* TGLayerJson1x::playAnimation(const std::string& name, bool stopOthers, bool, Node*,
                                                AnimationCreatedCallback)
 {

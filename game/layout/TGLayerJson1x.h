@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/layout/TGJsonAnimation.h"
 #include "game/layout/TGLayerJson.h"
@@ -50,6 +51,8 @@ public:
     // Null for a name the file does not have.
     const TGJsonAnimation* getJsonAnimation(const std::string& name) const;
     int getJsonAnimationCount() const { return int(_animations.size()); }
+    // In name order.
+    std::vector<std::string> getJsonAnimationNames() const;
 
     // Loop, target and the created function are not used here: the loop comes from the file.
     TGActionTimeline* playAnimation(const std::string& name, bool stopOthers = true, bool loop = false,

@@ -19,6 +19,7 @@
 
 bool Loading::s_isLoading = false;
 int Loading::s_loadingType = Loading::LoadingTypeScene;
+Loading::SwitchRecord Loading::s_lastSwitch;
 
 namespace {
 
@@ -63,8 +64,18 @@ void Loading::gotoScene(int id, void* data)
         KVToolbar::setBackKeyEnabled(true);
         return;
     }
+    s_lastSwitch = SwitchRecord();
+    s_lastSwitch.id = id;
+    s_lastSwitch.requestMs = TGUtils::millisecond();
     scene->addChild(loading);
     replaceWithFade(scene);
+}
+
+void Loading::resetForTests()
+{
+    s_isLoading = false;
+    s_lastSwitch = SwitchRecord();
+    KVToolbar::setBackKeyEnabled(true);
 }
 
 Loading* Loading::getRunningLoading()
@@ -127,7 +138,8 @@ void Loading::onEnterTransitionDidFinish()
 {
     TGLayer::onEnterTransitionDidFinish();
     _phaseStart = TGUtils::millisecond();
-    runActionDelay(kPhaseDelay, [this] { runLoadingPhase(); });
+    s_lastSwitch.phaseStartMs = _phaseStart;
+    runAtClock(_phaseStart + kPhaseDelayMs, [this] { runLoadingPhase(); });
 }
 
 void Loading::runLoadingPhase()
@@ -154,6 +166,7 @@ void Loading::loadNextSceneResources()
         createAndShowNextScene();
         return;
     }
+    s_lastSwitch.preloaded = true;
     _taskCount = 0;
     listenForPreloads();
     load();
@@ -205,6 +218,7 @@ void Loading::onTick()
     if (++_ticks != kTimeoutTicks)
         return;
     engine::Log::debug("TGUtils", "%s: %s", "Loading", "loading error, wait async callback timeout.");
+    s_lastSwitch.timedOut = true;
     createAndShowNextScene();
 }
 
@@ -227,12 +241,22 @@ void Loading::createAndShowNextScene()
         return;
     }
     _nextScene = scene;
-    const int64_t elapsed = TGUtils::millisecond() - _phaseStart;
-    if (elapsed >= kMinimumShowMs)
-        showNextScene();
-    else
-        runActionDelay(float(_phaseStart + kMinimumShowMs - TGUtils::millisecond()) / 1000.0f,
-                       [this] { showNextScene(); });
+    s_lastSwitch.builtMs = TGUtils::millisecond();
+    ++s_lastSwitch.scenesBuilt;
+    showWhenDue();
+}
+
+void Loading::showWhenDue() { runAtClock(_phaseStart + kMinimumShowMs, [this] { showNextScene(); }); }
+
+void Loading::runAtClock(int64_t dueMs, std::function<void()> fn)
+{
+    // Checked on the clock each time: a delay that ends a frame early waits once more.
+    const int64_t left = dueMs - TGUtils::millisecond();
+    if (left <= 0) {
+        fn();
+        return;
+    }
+    runActionDelay(float(left) / 1000.0f, [this, dueMs, fn = std::move(fn)]() mutable { runAtClock(dueMs, std::move(fn)); });
 }
 
 void Loading::showNextScene()
@@ -241,6 +265,7 @@ void Loading::showNextScene()
         return;
     s_isLoading = false;
     KVToolbar::setBackKeyEnabled(true);
+    s_lastSwitch.shownMs = TGUtils::millisecond();
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(_nextScene.get());
     replaceWithFade(scene);

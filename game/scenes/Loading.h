@@ -11,6 +11,7 @@
 // The loading layer swallows every touch, and the back key is off for the whole switch.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/Ref.h"
 #include "game/toolkit/TGLayer.h"
@@ -30,7 +31,7 @@ public:
     static constexpr const char* kLayoutFile = "game/json/loading.json";
     static constexpr const char* kLayoutAnimation = "aniLoading";
     static constexpr float kFadeSeconds = 0.8f;
-    static constexpr float kPhaseDelay = 0.1f;
+    static constexpr int64_t kPhaseDelayMs = 100;
     static constexpr int64_t kMinimumShowMs = 500;
     static constexpr int kTimeoutTicks = 10;
     static constexpr float kTickSeconds = 1.0f;
@@ -41,7 +42,22 @@ public:
     // entry, or a switch while one is under way, changes nothing (logged).
     static void gotoScene(int id, void* data);
 
+    // What the last switch did, on the engine clock (-1: not yet), for tools and tests.
+    struct SwitchRecord {
+        int id = 0;
+        bool preloaded = false; // the scene had a resource function
+        bool timedOut = false;
+        int64_t requestMs = -1;    // gotoScene
+        int64_t phaseStartMs = -1; // the fade to the loading screen had ended
+        int64_t builtMs = -1;      // the scene was built
+        int64_t shownMs = -1;      // the scene was handed to the fade
+        int scenesBuilt = 0;
+    };
+    static const SwitchRecord& getLastSwitch() { return s_lastSwitch; }
+
     static bool isLoading() { return s_isLoading; }
+    // Forgets a switch left unfinished (the stage was torn down under it): a fresh process.
+    static void resetForTests();
     static int getLoadingType() { return s_loadingType; }
     // The loading layer on the stage (a fade bringing it in counts), or null.
     static Loading* getRunningLoading();
@@ -71,10 +87,15 @@ private:
     void removeListeners();
     void onTick();
     void createAndShowNextScene();
+    // Shows the built scene once the loading screen has stood its minimum time.
+    void showWhenDue();
+    // Runs fn once the engine clock has reached dueMs (at once when it has).
+    void runAtClock(int64_t dueMs, std::function<void()> fn);
     void showNextScene();
 
     static bool s_isLoading;
     static int s_loadingType;
+    static SwitchRecord s_lastSwitch;
 
     int _id = 0;
     void* _data = nullptr;
