@@ -5,8 +5,17 @@
 
 #include "game/app/AppDelegate.h"
 #include "game/scenes/P001.h"
+#include "game/scenes/P002.h"
 #include "game/scenes/PPlaceholder.h"
 #include "game/scenes/SceneGlobals.h"
+
+namespace {
+
+// Scenes register themselves from static objects in their own files; naming a function of each
+// file keeps the linker from leaving a file (and its registration) out.
+[[gnu::used]] void (*const kSceneFiles[])() = {&P001::asyncLoadSceneResource, &P002::asyncLoadSceneResource};
+
+} // namespace
 
 namespace engine {
 
