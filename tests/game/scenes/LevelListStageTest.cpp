@@ -16,6 +16,10 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/data/Common.h"
@@ -25,7 +29,10 @@
 #include "game/scenes/LevelChooseLayer.h"
 #include "game/scenes/LevelPreDiaLayer.h"
 #include "game/scenes/Loading.h"
+#include "game/layout/TGLayerJson.h"
 #include "game/scenes/P002.h"
+#include "game/scenes/PhotoDialog.h"
+#include "game/scenes/PhotoPicture.h"
 #include "game/scenes/PUtils.h"
 #include "game/toolkit/TGBase.h"
 #include "game/toolkit/TGScrollLayer.h"
@@ -251,6 +258,54 @@ TEST_F(LevelListStage, TheRequestShowsTheWishAndSpeaksIt)
         seconds(1.2);
         EXPECT_EQ(closed, 1) << c.level;
         EXPECT_EQ(request->getParent(), nullptr) << c.level;
+    }
+}
+
+// The salon and the wall dialog on the same stage.
+using SalonStage = LevelListStage;
+
+// A wall photo whose file is gone: the salon keeps the frame's layout picture and the dialog
+// shows the frame's default picture; a photo whose file is there shows that file.
+TEST_F(SalonStage, AWallPhotoWithoutItsFileShowsTheFramesOwnPicture)
+{
+    engine::Image photo;
+    photo.width = 96;
+    photo.height = 128;
+    photo.pixels.assign(size_t(96 * 128 * 4), 200);
+    ASSERT_TRUE(engine::ImageCodec::writeFile(photo, (folder / "data" / "saveToApp003.png").string(),
+                                              engine::ImageFormat::Png));
+    PUtils::savedWallPhotos(1, 3); // its file exists
+    PUtils::savedWallPhotos(2, 4); // its file does not
+
+    PBase* salon = P002::createSceneNode(nullptr);
+    ASSERT_NE(salon, nullptr);
+    scene->addChild(salon);
+    // The album photo is 96 pixels wide, the frames' own pictures 240.
+    const auto pictureWidth = [](engine::Node* node) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getPixelsWide() : -1;
+    };
+    const auto* layout = salon->getSceneJson();
+    ASSERT_NE(layout, nullptr);
+    engine::Node* frame1 = layout->getSubNode("photo_1");
+    engine::Node* frame2 = layout->getSubNode("photo_2");
+    EXPECT_EQ(pictureWidth(frame1), 96);
+    EXPECT_EQ(pictureWidth(frame2), 240);
+    // The photo fills the frame's place on the wall, whatever its own size.
+    EXPECT_NEAR(PhotoPicture::displayedSize(frame1).width, PhotoPicture::displayedSize(frame2).width, 0.5);
+    EXPECT_NEAR(PhotoPicture::displayedSize(frame1).height, PhotoPicture::displayedSize(frame2).height, 0.5);
+
+    for (const auto& [frame, width] : {std::pair{1, 96}, std::pair{2, 240}}) {
+        PhotoDialog* dialog = PhotoDialog::showDialog(salon, frame);
+        ASSERT_NE(dialog, nullptr);
+        auto* large = dynamic_cast<engine::Sprite*>(dialog->getLayerJson()->getSubNode("photo"));
+        EXPECT_EQ(pictureWidth(large), width) << frame;
+        // Not the picture the layout gave the large photo (frame 1's), but this frame's.
+        if (frame == 2)
+            EXPECT_NE(large->getTexture(),
+                      engine::TextureCache::getInstance().addImage("game/p001_main/photowall/photo01.png"));
+        EXPECT_EQ(dialog->getAlbumCount(), 0);
+        dialog->removeFromParent();
     }
 }
 
