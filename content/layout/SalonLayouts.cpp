@@ -273,7 +273,7 @@ LayoutFile welcome()
         float x, scale;
         int r, g, b;
     };
-    const Customer customers[3] = {{384, 1.55f, 255, 255, 255}, {400, 1.45f, 255, 236, 214}, {370, 1.6f, 250, 226, 240}};
+    const Customer customers[3] = {{384, 1.4f, 255, 255, 255}, {400, 1.32f, 255, 236, 214}, {370, 1.45f, 250, 226, 240}};
     for (int i = 1; i <= 3; ++i) {
         const Customer& c = customers[i - 1];
         top.add(spine(twoDigits("model%02i", i), "skeleton/customer/customer.json", "idle")
