@@ -22,7 +22,7 @@ namespace {
 
 // Bumped when the way files are made changes in a way the inputs do not show.
 constexpr const char* kEncoderRecipe = "lame -q 5 v1";
-constexpr const char* kSpeechRecipe = "speech trim rms v2";
+constexpr const char* kSpeechRecipe = "speech trim rms v3";
 
 std::string scratchPath(const MediaContext& context, const std::string& relativePath, const char* suffix)
 {
@@ -160,7 +160,10 @@ SpeechSettings speechSettingsFor(bool narrator, const std::string& language)
     if (language != "en") {
         s.engine = SpeechSettings::Engine::Espeak;
         s.voice = language;
-        s.wordsPerMinute = narrator ? 158 : 165;
+        // espeak-ng's Mandarin and Korean take their time over each syllable; a brisker customer
+        // there ends every wish well inside the 8 s the arrival scene gives her
+        const bool syllableTimed = language == "cmn-latn-pinyin" || language == "ko";
+        s.wordsPerMinute = narrator ? 158 : (syllableTimed ? 180 : 165);
         s.pitch = narrator ? 38 : 64;
         return s;
     }

@@ -150,14 +150,23 @@ void normalizeLoudness(Samples& samples, double targetDb, float peakLimit)
     const double now = rmsDb(samples);
     if (now <= -119.0)
         return;
-    const float scale = float(std::pow(10.0, (targetDb - now) / 20.0));
     // above the knee, peaks bend smoothly toward the limit instead of clipping
     const float knee = peakLimit * 0.8f, room = peakLimit - knee;
-    for (float& s : samples) {
-        s *= scale;
-        const float a = std::abs(s);
-        if (a > knee)
-            s = std::copysign(knee + room * std::tanh((a - knee) / room), s);
+    const Samples original = samples;
+    // The bent peaks take a little off the loudness, so the gain is raised by what is missing
+    // until the finished sound sits at the target.
+    double gainDb = targetDb - now;
+    for (int pass = 0; pass < 8; ++pass) {
+        const float scale = float(std::pow(10.0, gainDb / 20.0));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const float s = original[i] * scale;
+            const float a = std::abs(s);
+            samples[i] = a > knee ? std::copysign(knee + room * std::tanh((a - knee) / room), s) : s;
+        }
+        const double missing = targetDb - rmsDb(samples);
+        if (std::abs(missing) < 0.02)
+            break;
+        gainDb += missing;
     }
 }
 

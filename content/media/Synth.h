@@ -78,7 +78,8 @@ constexpr double kVoiceRmsDb = -17.0;          // dB of full scale, RMS over the
 constexpr double kMusicUnderVoicesDb = 8.0;
 // RMS of the samples in dB of full scale (-120 for silence).
 double rmsDb(const Samples& samples);
-// Scales to the RMS loudness `targetDb`, then softly limits peaks above `peakLimit`.
+// Scales to the RMS loudness `targetDb` with the peaks bent softly under `peakLimit`; the gain
+// makes up for what the bending takes, so the result sits at the target.
 void normalizeLoudness(Samples& samples, double targetDb, float peakLimit);
 // Soft-limits everything above the knee.
 void softClip(Samples& samples);
