@@ -153,20 +153,29 @@ void normalizeLoudness(Samples& samples, double targetDb, float peakLimit)
     // above the knee, peaks bend smoothly toward the limit instead of clipping
     const float knee = peakLimit * 0.8f, room = peakLimit - knee;
     const Samples original = samples;
-    // The bent peaks take a little off the loudness, so the gain is raised by what is missing
-    // until the finished sound sits at the target.
-    double gainDb = targetDb - now;
-    for (int pass = 0; pass < 8; ++pass) {
+    // The bent peaks take some loudness off, so the gain is raised until the finished sound sits
+    // at the target: each step goes by what is missing over how much the last step gained (the
+    // more the peaks are bent, the less a decibel of gain brings).
+    double gainDb = targetDb - now, lastGainDb = 0.0, lastDb = 0.0;
+    for (int pass = 0; pass < 12; ++pass) {
         const float scale = float(std::pow(10.0, gainDb / 20.0));
         for (size_t i = 0; i < samples.size(); ++i) {
             const float s = original[i] * scale;
             const float a = std::abs(s);
             samples[i] = a > knee ? std::copysign(knee + room * std::tanh((a - knee) / room), s) : s;
         }
-        const double missing = targetDb - rmsDb(samples);
+        const double db = rmsDb(samples), missing = targetDb - db;
         if (std::abs(missing) < 0.02)
             break;
-        gainDb += missing;
+        double step = missing;
+        if (pass > 0 && gainDb != lastGainDb) {
+            const double slope = (db - lastDb) / (gainDb - lastGainDb);
+            if (slope > 0.05)
+                step = missing / slope;
+        }
+        lastGainDb = gainDb;
+        lastDb = db;
+        gainDb += std::clamp(step, -20.0, 20.0);
     }
 }
 

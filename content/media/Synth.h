@@ -76,6 +76,10 @@ void normalize(Samples& samples, float peak);
 // The mix: every spoken line sits at one loudness, the music kMusicUnderVoicesDb under it.
 constexpr double kVoiceRmsDb = -17.0;          // dB of full scale, RMS over the whole line
 constexpr double kMusicUnderVoicesDb = 8.0;
+constexpr float kMusicPeakLimit = 0.7f;
+// Where the voices' peaks are bent first; lowered for a line whose encoded sound still comes
+// near clipping (a lossy encoder's output overshoots the peaks it was given).
+constexpr float kVoicePeakLimit = 0.89f;
 // RMS of the samples in dB of full scale (-120 for silence).
 double rmsDb(const Samples& samples);
 // Scales to the RMS loudness `targetDb` with the peaks bent softly under `peakLimit`; the gain
