@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -480,6 +481,29 @@ TEST_F(TextTable, EachWishNamesTheHairKindsOfItsTargetLook)
                 EXPECT_EQ(named, types.count(type) == 1) << "hair type " << type << " (" << words.front() << ")";
             }
         }
+    }
+}
+
+// A French or Korean player, once the start has put her language's folder first, hears the
+// customer's wish (and every other line) from the generated lines of that folder.
+TEST(WrittenLanguageVoices, TheStartPutsTheLanguagesOwnVoicesFirst)
+{
+    struct Case {
+        const char* device;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"French", "fr-fr/"}, Case{"Korean", "ko-kr/"}, Case{"English", ""}}) {
+        SCOPED_TRACE(c.device);
+        DataStage stage(c.device);
+        ConfigLanguageSetting::instance()->chooseStartLanguage();
+        for (const char* file : {"sound/level001.mp3", "sound/level017.mp3", "sound/tip04_5.mp3", "sound/title.mp3"}) {
+            const std::filesystem::path found = engine::Files::getInstance().fullPathForFilename(file);
+            const char* assets = std::getenv("FROSTLOCKS_ASSETS");
+            ASSERT_NE(assets, nullptr);
+            EXPECT_EQ(std::filesystem::weakly_canonical(found),
+                      std::filesystem::weakly_canonical(std::filesystem::path(assets) / c.folder / file));
+        }
+        Fonts::Release();
     }
 }
 
