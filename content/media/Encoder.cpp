@@ -50,8 +50,9 @@ std::vector<uint8_t> readFile(const std::string& path)
 }
 
 // The loudness (RMS in dB of full scale) and the highest peak (0..1) of an encoded sound as the
-// game decodes it; -120 and 0 when it does not decode.
+// game decodes it; not ok when it does not decode.
 struct DecodedLevel {
+    bool ok = false;
     double rmsDb = -120.0;
     float peak = 0.0f;
 };
@@ -60,7 +61,10 @@ DecodedLevel decodedLevel(const std::vector<uint8_t>& bytes)
 {
     DecodedLevel level;
     const engine::DecodeResult decoded = engine::decodeSound(bytes.data(), bytes.size());
-    if (!decoded.ok || decoded.sound.samples.empty())
+    if (!decoded.ok)
+        return level;
+    level.ok = true;
+    if (decoded.sound.samples.empty())
         return level;
     double sum = 0.0;
     int highest = 0;
@@ -137,6 +141,10 @@ bool encodeAtLoudness(MediaContext& context, const std::string& relativePath,
         if (bytes.empty())
             return false;
         const DecodedLevel level = decodedLevel(bytes);
+        if (!level.ok) {
+            context.fail(relativePath, "the encoded sound does not decode");
+            return false;
+        }
         const double missing = targetDb - level.rmsDb;
         const bool onTarget = std::abs(missing) < 0.05 || missing > 60.0; // silence stays silence
         if (onTarget && level.peak <= kHighestPeak)
