@@ -39,7 +39,7 @@ LayoutFile genderSurvey()
     constexpr float w = sv::kGenderCardWidth, h = sv::kGenderCardHeight;
     Node top = root("GenderSurvey", w, h);
     top.add(sprite("bg", "survey/gender_card.png").at(w / 2, h / 2));
-    top.add(text("title", "Are you a girl or a boy?", 40, w / 2, h - 96, 150, 24, 48));
+    top.add(text("title", "Are you a girl or a boy?", 40, w / 2, h - 150, 150, 24, 48));
     // The captions sit on the badges' lower edge, below the faces.
     constexpr float captionX = sv::kBadgeWidth / 2.0f, captionY = 40;
     top.add(sprite("girl_button", "survey/girl_button.png")
