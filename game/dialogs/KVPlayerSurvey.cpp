@@ -179,10 +179,10 @@ const char* KVPlayerSurvey::languageMark()
     return engine::DeviceLanguage::current() == engine::LanguageType::Chinese ? "CN" : "EN";
 }
 
-void KVPlayerSurvey::sendAnswer(const std::string& event, const char* answeredKey)
+void KVPlayerSurvey::sendAnswer(const std::string& event, const std::string& answer, const char* answeredKey)
 {
     _finished = true;
-    TGUtils::callaction_void(kUsageEventAction, event);
+    TGUtils::umengEvent1(event, answer);
     markAnswered(answeredKey);
     closeMe();
 }
@@ -197,7 +197,7 @@ void KVPlayerSurvey::onGenderButtonClick(engine::Node* node, TGTouchEvent*)
     engine::RefPtr<KVPlayerSurvey> keep(this);
     // The answer is the badge the player pressed.
     const char* answer = *key == kGirlButton ? "girl" : "boy";
-    sendAnswer(std::string("gender") + languageMark() + "," + answer, kGenderAnsweredKey);
+    sendAnswer(std::string("gender") + languageMark(), answer, kGenderAnsweredKey);
 }
 
 void KVPlayerSurvey::onAgeButtonClick(engine::Node* node, TGTouchEvent*)
@@ -220,7 +220,7 @@ void KVPlayerSurvey::onAgeOk()
 {
     // The keypad only ever types one or two digits without a leading 0.
     if (!_ageInput.empty() && std::stoi(_ageInput) > 0) {
-        sendAnswer(std::string("age") + languageMark() + "," + _ageInput, kAgeAnsweredKey);
+        sendAnswer(std::string("age") + languageMark(), _ageInput, kAgeAnsweredKey);
         return;
     }
     std::string hint = TGUtils::getLocalizedString(kAgeHintKey);

@@ -25,7 +25,6 @@ public:
     // Settings store flags, true once the question has been answered.
     static constexpr const char* kGenderAnsweredKey = "playerSurveyGender";
     static constexpr const char* kAgeAnsweredKey = "playerSurveyAge";
-    static constexpr int kUsageEventAction = 43;
     static constexpr const char* kAgeHintKey = "age_survey_hint";
     // Shown when the device has no text for the hint.
     static constexpr const char* kAgeHintFallback = "Please type your age.";
@@ -74,7 +73,8 @@ private:
     // "CN" on a Chinese device, "EN" elsewhere: the usage events' language mark.
     static const char* languageMark();
 
-    void sendAnswer(const std::string& event, const char* answeredKey);
+    // The usage event "<event>,<answer>", the answered flag on disk, and the dialog closes.
+    void sendAnswer(const std::string& event, const std::string& answer, const char* answeredKey);
     void onAgeOk();
     void onAgeDigit(char digit);
     void setAgeInput(std::string input);

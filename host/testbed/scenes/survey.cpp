@@ -108,6 +108,7 @@ private:
 
     void keep(KVPlayerSurvey* survey)
     {
+        std::erase_if(_surveys, [](const engine::RefPtr<KVPlayerSurvey>& s) { return !s->getParent(); });
         if (survey)
             _surveys.emplace_back(survey);
     }
