@@ -8,6 +8,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/EaseActions.h"
+#include "engine/actions/Easing.h"
 #include "engine/actions/ComposedActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Image.h"
@@ -306,6 +307,55 @@ TEST_F(Layout1xReaderTest, TweenTypesEaseTheStep)
         // The root is anchored at its corner: the move's numbers are the moon's own.
         EXPECT_NEAR(layout->getSubNode("moon")->getPositionX(), c.expectedAtHalf, 1.0f);
         layout->stopAllAnimation();
+    }
+}
+
+// Every "tweenType" and the curve it eases a 0 -> 100 move by, in the order of the format's
+// table; 0 and numbers outside the table move linearly.
+TEST_F(Layout1xReaderTest, EveryTweenTypeEasesByItsCurve)
+{
+    namespace ease = engine::easing;
+    using Curve = float (*)(float);
+    const struct {
+        int tween;
+        Curve curve;
+    } rows[] = {
+        {0, ease::linear},
+        {1, ease::sineIn},           {2, ease::sineOut},           {3, ease::sineInOut},
+        {4, ease::quadraticIn},      {5, ease::quadraticOut},      {6, ease::quadraticInOut},
+        {7, ease::cubicIn},          {8, ease::cubicOut},          {9, ease::cubicInOut},
+        {10, ease::quarticIn},       {11, ease::quarticOut},       {12, ease::quarticInOut},
+        {13, ease::quinticIn},       {14, ease::quinticOut},       {15, ease::quinticInOut},
+        {16, ease::exponentialIn},   {17, ease::exponentialOut},   {18, ease::exponentialInOut},
+        {19, ease::circleIn},        {20, ease::circleOut},        {21, ease::circleInOut},
+        {22, [](float t) { return ease::elasticIn(t, ease::kDefaultElasticPeriod); }},
+        {23, ease::backOut},         {24, ease::backInOut},
+        {25, ease::bounceIn},        {26, ease::bounceOut},        {27, ease::bounceInOut},
+        {28, ease::linear},          {-3, ease::linear},
+    };
+    // One node per row, all moved by one animation of a single 1 s step.
+    std::string widgets, nodes;
+    for (const auto& row : rows) {
+        const std::string name = "n" + std::to_string(row.tween);
+        widgets += std::string(widgets.empty() ? "" : ",") + widget("Panel", R"("name": ")" + name + R"(")");
+        nodes += std::string(nodes.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "actionframelist": [{"frameid": 0},
+                 {"frameid": 10, "positionx": 100, "tweenType": )" + std::to_string(row.tween) + "}]}";
+    }
+    TGLayerJson1x* layout = build1x(file1x(
+        widgets, R"("animation": {"actionlist": [{"name": "all", "unittime": 0.1, "actionnodelist": [)" + nodes + "]}]}"));
+    ASSERT_NE(layout, nullptr);
+    layout->playAnimation("all");
+    int stepped = 0;
+    for (const int frames : {18, 48}) {
+        stepFrames(frames - stepped);
+        stepped = frames;
+        const float t = float(frames) / 60.0f;
+        for (const auto& row : rows) {
+            engine::Node* node = layout->getSubNode("n" + std::to_string(row.tween));
+            ASSERT_NE(node, nullptr);
+            EXPECT_NEAR(node->getPositionX(), 100.0f * row.curve(t), 0.5f)
+                << "tweenType " << row.tween << " at " << t << " s";
+        }
     }
 }
 
