@@ -173,6 +173,37 @@ TEST_F(LayoutPreloadTest, NestedLayoutsAndSkeletonStagesAreTasksOfTheirOwn)
     EXPECT_NE(engine::TextureCache::getInstance().findTexture("skeleton/testbed/snowman.png"), nullptr);
 }
 
+// The loading screen waits for a count of 0: it may reach 0 only once every request, its
+// nested layouts and its skeleton stages are finished, on the engine clock and with
+// free-running workers alike.
+TEST_F(LayoutPreloadTest, TheTaskCountReachesZeroOnlyWhenEverythingIsFinished)
+{
+    for (const auto mode : {engine::BackgroundQueue::Mode::EngineClock, engine::BackgroundQueue::Mode::Asynchronous}) {
+        engine::BackgroundQueue::getInstance().setMode(mode, 1);
+        TGSkeletonDataCache::getInstance()->removeAllSkeletonData();
+        starts.clear();
+        completes.clear();
+        int layoutTag = 0, spineTag = 0;
+        preload()->asyncPreload(kLayout, &layoutTag);
+        preload()->asyncPreloadSpine(kSnowman, kSnowmanAtlas, &spineTag);
+        EXPECT_EQ(preload()->getTaskCount(), 2);
+        int frames = 0;
+        while (preload()->getTaskCount() > 0 && frames < 60000) {
+            if (mode == engine::BackgroundQueue::Mode::Asynchronous)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            runFrame();
+            ++frames;
+        }
+        SCOPED_TRACE(mode == engine::BackgroundQueue::Mode::EngineClock ? "engine clock" : "free-running");
+        ASSERT_EQ(preload()->getTaskCount(), 0);
+        EXPECT_EQ(completes[&layoutTag], 1);
+        EXPECT_EQ(completes[&spineTag], 1);
+        EXPECT_EQ(completes[nullptr], 1); // the nested badge
+        EXPECT_NE(TGSkeletonDataCache::getInstance()->getSkeletonData(kSnowman), nullptr);
+        EXPECT_FALSE(preload()->isBusy());
+    }
+}
+
 TEST_F(LayoutPreloadTest, TheSkeletonCacheLoadsInTheBackgroundThroughThePreloader)
 {
     int tag = 0;
