@@ -236,6 +236,35 @@ TEST_F(SceneFlowStage, SwitchStopsAndUnloadsEverySoundButTheClick)
     EXPECT_FALSE(isLoaded("add_photo"));
 }
 
+TEST_F(SceneFlowStage, SceneLayoutsHaveTheNodesTheScenesLookUp)
+{
+    const struct {
+        const char* file;
+        std::vector<std::string> nodes;
+        std::vector<std::string> animations;
+    } cases[] = {
+        {Loading::kLayoutFile, {"flake", "title", "dot1", "dot2", "dot3"}, {Loading::kLayoutAnimation}},
+        {PBase::kInfoDialogFile, {"close", "contact_us", "like_us", "rate_us", "text_limited"}, {}},
+        {PPlaceholder::kLayoutFile, {"title", "goto1", "goto2", "goto3", "goto4", "goto5", "goto6"}, {}},
+        {PBase::kSnapshotFile,
+         {"pic", "mainLayer", "bg", "close", "button1", "button2", "button3", "button4", "text1", "text2", "text3",
+          "text4"},
+         {"aniFlash", "aniShow", "aniClose"}},
+    };
+    for (const auto& c : cases) {
+        const engine::RefPtr<TGLayerJson> layout(TGLayerJson::create(c.file));
+        ASSERT_TRUE(layout) << c.file;
+        for (const std::string& name : c.nodes)
+            EXPECT_NE(layout->getSubNode(name), nullptr) << c.file << ": " << name;
+        for (const std::string& animation : c.animations)
+            EXPECT_GT(layout->getAnimationDuration(animation), 0.0f) << c.file << ": " << animation;
+    }
+    // Each information button holds its own label.
+    const engine::RefPtr<TGLayerJson> info(TGLayerJson::create(PBase::kInfoDialogFile));
+    for (const char* holder : {"contact_us", "like_us", "rate_us"})
+        EXPECT_NE(dynamic_cast<engine::Label*>(info->getSubNode(holder)->getChildByName("text")), nullptr) << holder;
+}
+
 // ---- the scene base ----------------------------------------------------------------------------
 
 class SceneBaseStage : public SceneFlowStage {
