@@ -21,10 +21,15 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FadeTransition.h"
 #include "engine/scene/Scene.h"
 #include "game/data/Common.h"
+#include "game/data/FontsLabelBackendEngine.h"
+#include "game/data/FontsSingle.h"
 #include "game/data/MessageTemplate.h"
 #include "game/dialogs/KVModalDialog.h"
+#include "game/dialogs/KVPopupMenu.h"
+#include "game/toolkit/TGButton.h"
 #include "game/dialogs/KVToolbar.h"
 #include "game/layout/TGLayerJson.h"
 #include "game/layout/TGLayerJsonPreload.h"
@@ -47,8 +52,9 @@ constexpr int kPlainId = 17, kHangingId = 18, kSoundId = 19;
 // What the device side was asked, answering album and platform questions.
 class RecordingTransport : public BridgeTransport {
 public:
-    explicit RecordingTransport(std::vector<std::pair<int, std::string>>* log, std::string album)
-        : _log(log), _album(std::move(album))
+    RecordingTransport(std::vector<std::pair<int, std::string>>* log, std::string album, std::string store = "",
+                       bool moreGames = false)
+        : _log(log), _album(std::move(album)), _store(std::move(store)), _moreGames(moreGames)
     {
     }
     void actionVoid(int actionId, const std::string& text) override { _log->emplace_back(actionId, text); }
@@ -58,14 +64,18 @@ public:
         _log->emplace_back(actionId, text);
         if (actionId == 5)
             return _album;
+        if (actionId == 78)
+            return _store;
         if (actionId == 79)
-            return "0"; // no promotion panel
+            return _moreGames ? "1" : "0";
         return "";
     }
 
 private:
     std::vector<std::pair<int, std::string>>* _log;
     std::string _album;
+    std::string _store;
+    bool _moreGames;
 };
 
 void hangingPreload()
@@ -104,6 +114,8 @@ protected:
         TGUtils::resetForTests();
         KVToolbar::resetKeyTimes();
         Loading::resetForTests();
+        FontsLabelBackendEngine::install();
+        FontsSingle::getInstance()->loadStyleFile();
         BridgeTransport::install(std::make_unique<RecordingTransport>(&bridge, (folder / "album").string()));
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene);
@@ -161,6 +173,23 @@ protected:
         return base ? base->getGameNumber() : 0;
     }
 
+    // A loading layer in the running scene, or in either scene of a running fade.
+    static bool loadingOnStage()
+    {
+        engine::Scene* running = engine::Director::getInstance().getRunningScene();
+        std::vector<engine::Scene*> scenes{running};
+        if (running && running->isTransition()) {
+            auto* fade = static_cast<engine::FadeTransition*>(running);
+            scenes = {fade->getInScene(), fade->getOutScene()};
+        }
+        for (engine::Scene* s : scenes)
+            if (s)
+                for (engine::Node* child : s->getChildren())
+                    if (dynamic_cast<Loading*>(child))
+                        return true;
+        return false;
+    }
+
     static bool isPlaying(const std::string& key)
     {
         const ConParam* param = Common::sound->findConParam(key);
@@ -209,8 +238,8 @@ TEST_F(SceneFlowStage, CompletionAfterTheTimeOutBuildsNothingMore)
     Loading::gotoScene(kHangingId, nullptr);
     ASSERT_TRUE(until([] { return Loading::getLastSwitch().builtMs >= 0; }, 12.0f));
     EXPECT_TRUE(Loading::getLastSwitch().timedOut);
-    // The stuck task reports back while the loading screen is still on the stage, fading out.
-    ASSERT_TRUE(engine::Director::getInstance().isInTransition());
+    // The stuck task reports back while the loading screen is still on the stage.
+    ASSERT_TRUE(loadingOnStage());
     engine::Director::getInstance().getEventDispatcher()->dispatchCustomEvent(TGLayerJsonPreload::kCompleteEvent);
     engine::Director::getInstance().getEventDispatcher()->dispatchCustomEvent(TGLayerJsonPreload::kCompleteEvent);
     seconds(2.0f);
@@ -350,6 +379,30 @@ TEST_F(SceneBaseStage, InformationLabelsAreFittedIntoTheLimit)
                         0.01f)
                 << c.holder;
         }
+    }
+}
+
+TEST_F(SceneBaseStage, MenuFollowsTheStoreAndThePromotionPanel)
+{
+    const struct {
+        const char* store;
+        bool moreGames;
+        bool info;
+    } cases[] = {{"Google", false, true}, {"Huawei_InTouch", false, false}, {"China_Telecom", true, false},
+                 {"XIAOMI", true, true}};
+    for (const auto& c : cases) {
+        TGUtils::resetForTests(); // forgets the store asked before
+        BridgeTransport::install(std::make_unique<RecordingTransport>(&bridge, "", c.store, c.moreGames));
+        PBase* base = addScene(GameNumberFree);
+        const KVPopupMenu* menu = base->getPopupMenu();
+        ASSERT_NE(menu, nullptr) << c.store;
+        EXPECT_EQ(menu->getButtonByTag(PBase::kTagMenuInfo) != nullptr, c.info) << c.store;
+        const TGButton* more = menu->getButtonByTag(PBase::kTagMenuMoreGame);
+        EXPECT_EQ(more != nullptr, c.moreGames) << c.store;
+        if (more) {
+            EXPECT_FALSE(more->getChildren().empty()) << c.store; // its "More Games" label
+        }
+        base->removeFromParent();
     }
 }
 
