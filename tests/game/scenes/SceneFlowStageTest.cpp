@@ -232,6 +232,22 @@ TEST_F(SceneFlowStage, SecondSwitchWhileOneRunsIsIgnored)
     EXPECT_EQ(Loading::getRunningLoading(), nullptr);
 }
 
+TEST_F(SceneFlowStage, LoadingScreenReplacedBeforeItsSceneEndsTheSwitch)
+{
+    PPlaceholder::registerStandIn(kHangingId, &hangingPreload);
+    Loading::gotoScene(kHangingId, nullptr);
+    seconds(2.0f);
+    ASSERT_TRUE(loadingOnStage());
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    seconds(0.5f);
+    EXPECT_FALSE(loadingOnStage());
+    EXPECT_FALSE(Loading::isLoading());
+    EXPECT_TRUE(KVToolbar::isBackKeyEnabled());
+    PPlaceholder::registerStandIn(kPlainId, nullptr);
+    Loading::gotoScene(kPlainId, nullptr);
+    EXPECT_TRUE(until([] { return runningId() == kPlainId; }, 4.0f));
+}
+
 TEST_F(SceneFlowStage, CompletionAfterTheTimeOutBuildsNothingMore)
 {
     PPlaceholder::registerStandIn(kHangingId, &hangingPreload);
