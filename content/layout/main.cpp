@@ -13,6 +13,7 @@
 #include "content/layout/ModelLayout.h"
 #include "content/layout/SceneLayouts.h"
 #include "content/layout/ShowcaseLayouts.h"
+#include "content/layout/SurveyLayouts.h"
 
 int main(int argc, char** argv)
 {
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     for (auto& layout : content::layout::format1Layouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::sceneLayouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::surveyLayouts())
         layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {
