@@ -14,6 +14,7 @@
 #include "content/layout/SalonLayouts.h"
 #include "content/layout/SceneLayouts.h"
 #include "content/layout/ShowcaseLayouts.h"
+#include "content/layout/SurveyLayouts.h"
 
 int main(int argc, char** argv)
 {
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     for (auto& layout : content::layout::sceneLayouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::salonLayouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::surveyLayouts())
         layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {

@@ -11,6 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/media/Label.h"
+#include "game/data/FontsLabelBackendEngine.h"
+#include "game/data/FontsSingle.h"
 #include "game/dialogs/FBModalDialog.h"
 #include "game/layout/TGLayerJson.h"
 #include "game/layout/TGLayerJsonPreload.h"
@@ -83,6 +85,9 @@ public:
     {
         engine::Scene::onEnterTransitionDidFinish();
         updateSceneScales();
+        // What the game's start does: styled labels become engine labels.
+        FontsLabelBackendEngine::install();
+        FontsSingle::getInstance()->loadStyleFile();
         // Kept for the whole process, like the static entries of real scenes.
         static const PLoader s_hanging(GameNumberBase, &HangingScene::createSceneNode, &hangingPreload);
         PPlaceholder::registerMissing();

@@ -20,11 +20,18 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FadeTransition.h"
 #include "engine/scene/Scene.h"
 #include "game/data/Common.h"
+#include "game/data/FontsLabelBackendEngine.h"
+#include "game/data/FontsSingle.h"
 #include "game/data/MessageTemplate.h"
 #include "game/dialogs/KVModalDialog.h"
+#include "game/dialogs/KVPopupMenu.h"
+#include "game/toolkit/TGButton.h"
 #include "game/dialogs/KVToolbar.h"
 #include "game/layout/TGLayerJson.h"
 #include "game/layout/TGLayerJsonPreload.h"
@@ -47,8 +54,9 @@ constexpr int kPlainId = 17, kHangingId = 18, kSoundId = 19;
 // What the device side was asked, answering album and platform questions.
 class RecordingTransport : public BridgeTransport {
 public:
-    explicit RecordingTransport(std::vector<std::pair<int, std::string>>* log, std::string album)
-        : _log(log), _album(std::move(album))
+    RecordingTransport(std::vector<std::pair<int, std::string>>* log, std::string album, std::string store = "",
+                       bool moreGames = false)
+        : _log(log), _album(std::move(album)), _store(std::move(store)), _moreGames(moreGames)
     {
     }
     void actionVoid(int actionId, const std::string& text) override { _log->emplace_back(actionId, text); }
@@ -58,14 +66,18 @@ public:
         _log->emplace_back(actionId, text);
         if (actionId == 5)
             return _album;
+        if (actionId == 78)
+            return _store;
         if (actionId == 79)
-            return "0"; // no promotion panel
+            return _moreGames ? "1" : "0";
         return "";
     }
 
 private:
     std::vector<std::pair<int, std::string>>* _log;
     std::string _album;
+    std::string _store;
+    bool _moreGames;
 };
 
 void hangingPreload()
@@ -104,6 +116,8 @@ protected:
         TGUtils::resetForTests();
         KVToolbar::resetKeyTimes();
         Loading::resetForTests();
+        FontsLabelBackendEngine::install();
+        FontsSingle::getInstance()->loadStyleFile();
         BridgeTransport::install(std::make_unique<RecordingTransport>(&bridge, (folder / "album").string()));
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene);
@@ -161,6 +175,23 @@ protected:
         return base ? base->getGameNumber() : 0;
     }
 
+    // A loading layer in the running scene, or in either scene of a running fade.
+    static bool loadingOnStage()
+    {
+        engine::Scene* running = engine::Director::getInstance().getRunningScene();
+        std::vector<engine::Scene*> scenes{running};
+        if (running && running->isTransition()) {
+            auto* fade = static_cast<engine::FadeTransition*>(running);
+            scenes = {fade->getInScene(), fade->getOutScene()};
+        }
+        for (engine::Scene* s : scenes)
+            if (s)
+                for (engine::Node* child : s->getChildren())
+                    if (dynamic_cast<Loading*>(child))
+                        return true;
+        return false;
+    }
+
     static bool isPlaying(const std::string& key)
     {
         const ConParam* param = Common::sound->findConParam(key);
@@ -203,14 +234,30 @@ TEST_F(SceneFlowStage, SecondSwitchWhileOneRunsIsIgnored)
     EXPECT_EQ(Loading::getRunningLoading(), nullptr);
 }
 
+TEST_F(SceneFlowStage, LoadingScreenReplacedBeforeItsSceneEndsTheSwitch)
+{
+    PPlaceholder::registerStandIn(kHangingId, &hangingPreload);
+    Loading::gotoScene(kHangingId, nullptr);
+    seconds(2.0f);
+    ASSERT_TRUE(loadingOnStage());
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    seconds(0.5f);
+    EXPECT_FALSE(loadingOnStage());
+    EXPECT_FALSE(Loading::isLoading());
+    EXPECT_TRUE(KVToolbar::isBackKeyEnabled());
+    PPlaceholder::registerStandIn(kPlainId, nullptr);
+    Loading::gotoScene(kPlainId, nullptr);
+    EXPECT_TRUE(until([] { return runningId() == kPlainId; }, 4.0f));
+}
+
 TEST_F(SceneFlowStage, CompletionAfterTheTimeOutBuildsNothingMore)
 {
     PPlaceholder::registerStandIn(kHangingId, &hangingPreload);
     Loading::gotoScene(kHangingId, nullptr);
     ASSERT_TRUE(until([] { return Loading::getLastSwitch().builtMs >= 0; }, 12.0f));
     EXPECT_TRUE(Loading::getLastSwitch().timedOut);
-    // The stuck task reports back while the loading screen is still on the stage, fading out.
-    ASSERT_TRUE(engine::Director::getInstance().isInTransition());
+    // The stuck task reports back while the loading screen is still on the stage.
+    ASSERT_TRUE(loadingOnStage());
     engine::Director::getInstance().getEventDispatcher()->dispatchCustomEvent(TGLayerJsonPreload::kCompleteEvent);
     engine::Director::getInstance().getEventDispatcher()->dispatchCustomEvent(TGLayerJsonPreload::kCompleteEvent);
     seconds(2.0f);
@@ -236,6 +283,35 @@ TEST_F(SceneFlowStage, SwitchStopsAndUnloadsEverySoundButTheClick)
     EXPECT_FALSE(isLoaded("add_photo"));
 }
 
+TEST_F(SceneFlowStage, SceneLayoutsHaveTheNodesTheScenesLookUp)
+{
+    const struct {
+        const char* file;
+        std::vector<std::string> nodes;
+        std::vector<std::string> animations;
+    } cases[] = {
+        {Loading::kLayoutFile, {"flake", "title", "dot1", "dot2", "dot3"}, {Loading::kLayoutAnimation}},
+        {PBase::kInfoDialogFile, {"close", "contact_us", "like_us", "rate_us", "text_limited"}, {}},
+        {PPlaceholder::kLayoutFile, {"title", "goto1", "goto2", "goto3", "goto4", "goto5", "goto6"}, {}},
+        {PBase::kSnapshotFile,
+         {"pic", "mainLayer", "bg", "close", "button1", "button2", "button3", "button4", "text1", "text2", "text3",
+          "text4"},
+         {"aniFlash", "aniShow", "aniClose"}},
+    };
+    for (const auto& c : cases) {
+        const engine::RefPtr<TGLayerJson> layout(TGLayerJson::create(c.file));
+        ASSERT_TRUE(layout) << c.file;
+        for (const std::string& name : c.nodes)
+            EXPECT_NE(layout->getSubNode(name), nullptr) << c.file << ": " << name;
+        for (const std::string& animation : c.animations)
+            EXPECT_GT(layout->getAnimationDuration(animation), 0.0f) << c.file << ": " << animation;
+    }
+    // Each information button holds its own label.
+    const engine::RefPtr<TGLayerJson> info(TGLayerJson::create(PBase::kInfoDialogFile));
+    for (const char* holder : {"contact_us", "like_us", "rate_us"})
+        EXPECT_NE(dynamic_cast<engine::Label*>(info->getSubNode(holder)->getChildByName("text")), nullptr) << holder;
+}
+
 // ---- the scene base ----------------------------------------------------------------------------
 
 class SceneBaseStage : public SceneFlowStage {
@@ -256,6 +332,33 @@ protected:
         return node;
     }
 };
+
+TEST_F(SceneBaseStage, PhotoWithAFramePictureCoversTheSceneForTheShotOnly)
+{
+    PBase* base = addScene(GameNumberCopy);
+    // A 64 x 32 green frame: stretched to the visible width, it covers the lowest 384 units.
+    engine::Image green(64, 32, engine::Color4B(20, 200, 60, 255));
+    const std::string frame = (folder / "frame.png").string();
+    ASSERT_TRUE(engine::ImageCodec::writeFile(green, frame, engine::ImageFormat::Png));
+    const size_t children = base->getChildren().size();
+
+    base->showSnapshot(frame.c_str());
+    const engine::Image* shot = TGUtils::getLastScreenShotImage();
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->height, 1363);
+    const engine::Color4B low = shot->at(100, 1363 - 100), high = shot->at(100, 1363 - 500);
+    EXPECT_TRUE(low.g > 180 && low.r < 60) << int(low.r) << "," << int(low.g) << "," << int(low.b);
+    EXPECT_FALSE(high.g > 180 && high.r < 60);
+    // The logo is in the lower right corner of the shot, over the frame.
+    const engine::Color4B corner = shot->at(768 - 40, 1363 - 40);
+    EXPECT_FALSE(corner.g > 180 && corner.r < 60);
+    // Frame and logo are gone again, and so is the frame's texture.
+    EXPECT_EQ(base->getChildren().size(), children);
+    EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(frame), nullptr);
+    EXPECT_FALSE(base->getPopupMenu()->isVisible());
+    base->onSnapshotClick(named("close"), nullptr);
+    EXPECT_TRUE(base->getPopupMenu()->isVisible());
+}
 
 TEST_F(SceneBaseStage, AlbumSaveThatFailsPutsTheAlbumBack)
 {
@@ -321,6 +424,30 @@ TEST_F(SceneBaseStage, InformationLabelsAreFittedIntoTheLimit)
                         0.01f)
                 << c.holder;
         }
+    }
+}
+
+TEST_F(SceneBaseStage, MenuFollowsTheStoreAndThePromotionPanel)
+{
+    const struct {
+        const char* store;
+        bool moreGames;
+        bool info;
+    } cases[] = {{"Google", false, true}, {"Huawei_InTouch", false, false}, {"China_Telecom", true, false},
+                 {"XIAOMI", true, true}};
+    for (const auto& c : cases) {
+        TGUtils::resetForTests(); // forgets the store asked before
+        BridgeTransport::install(std::make_unique<RecordingTransport>(&bridge, "", c.store, c.moreGames));
+        PBase* base = addScene(GameNumberFree);
+        const KVPopupMenu* menu = base->getPopupMenu();
+        ASSERT_NE(menu, nullptr) << c.store;
+        EXPECT_EQ(menu->getButtonByTag(PBase::kTagMenuInfo) != nullptr, c.info) << c.store;
+        const TGButton* more = menu->getButtonByTag(PBase::kTagMenuMoreGame);
+        EXPECT_EQ(more != nullptr, c.moreGames) << c.store;
+        if (more) {
+            EXPECT_FALSE(more->getChildren().empty()) << c.store; // its "More Games" label
+        }
+        base->removeFromParent();
     }
 }
 
