@@ -70,6 +70,11 @@ bool decodePngInto(const uint8_t* data, size_t size, Image& image, std::vector<p
     PngSource source{data, size, 0};
     png_set_read_fn(png, &source, readPngBytes);
     png_set_user_limits(png, ImageCodec::kMaxSide, ImageCodec::kMaxSide);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC (which covers the compressed pixels) is still checked; the second
+    // checksum inside the zlib stream only costs time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -397,10 +402,21 @@ void ImageCodec::premultiply(Image& image)
 {
     if (image.premultiplied)
         return;
+    // Each channel becomes round(c * a / 255), i.e. (c * a + 127) / 255, with red and blue
+    // worked out side by side in the two 16-bit halves of one word: for v below 65535,
+    // v / 255 == (v + 1 + (v >> 8)) >> 8, and no half carries into the other.
+    uint8_t* p = image.pixels.data();
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-        const unsigned a = image.pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            image.pixels[i + c] = uint8_t((image.pixels[i + c] * a + 127) / 255);
+        const uint32_t a = p[i + 3];
+        if (a == 255)
+            continue;
+        uint32_t rb = (uint32_t(p[i]) | uint32_t(p[i + 2]) << 16) * a + 0x007F007Fu;
+        uint32_t g = uint32_t(p[i + 1]) * a + 0x7Fu;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = (g + 1 + (g >> 8)) >> 8;
+        p[i] = uint8_t(rb);
+        p[i + 1] = uint8_t(g);
+        p[i + 2] = uint8_t(rb >> 16);
     }
     image.premultiplied = true;
 }

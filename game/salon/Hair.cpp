@@ -440,8 +440,27 @@ void Hair::growHair()
     autoRefreshHairTextureFromHSLAndColor();
 }
 
+void Hair::decodePicturesForLengthStep(int step)
+{
+    std::vector<std::string> paths;
+    const auto want = [&paths, step](const Hair* hair) {
+        const int length = hair->_hairLenIndex + step;
+        if (length < kShortestLength || length > kLongestLength)
+            return;
+        const std::string path = hair->picturePathAtLength(length);
+        if (!path.empty() && engine::Files::getInstance().isFileExist(path))
+            paths.push_back(path);
+    };
+    want(this);
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            want(other);
+    engine::TextureCache::getInstance().addImagesNow(paths);
+}
+
 void Hair::cutHairLengthAndAttachHair()
 {
+    decodePicturesForLengthStep(-1);
     cutHair();
     for (int i = 0; i < getNotifyObserverNum(); ++i)
         if (Hair* other = attachedHair(i))
@@ -450,6 +469,7 @@ void Hair::cutHairLengthAndAttachHair()
 
 void Hair::growHairLengthAndAttachHair()
 {
+    decodePicturesForLengthStep(+1);
     growHair();
     for (int i = 0; i < getNotifyObserverNum(); ++i)
         if (Hair* other = attachedHair(i))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -200,6 +201,29 @@ TEST(ImageCodecAlpha, PremultiplyAndBack)
         EXPECT_FALSE(image.premultiplied);
         EXPECT_EQ(image.at(0, 0), c.back);
     }
+}
+
+// Every colour value against every alpha: each channel rounds to the nearest step.
+TEST(ImageCodecAlpha, PremultiplyRoundsEveryValueAndAlphaToNearest)
+{
+    Image image(256, 256);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            image.set(c, a, Color4B(uint8_t(c), uint8_t(255 - c), uint8_t((c * 7) & 255), uint8_t(a)));
+    const Image straight = image;
+    ImageCodec::premultiply(image);
+    int wrong = 0;
+    for (int a = 0; a < 256; ++a) {
+        for (int c = 0; c < 256; ++c) {
+            const Color4B in = straight.at(c, a), out = image.at(c, a);
+            const auto scaled = [a](uint8_t v) { return uint8_t(std::lround(double(v) * a / 255.0)); };
+            const Color4B expected(scaled(in.r), scaled(in.g), scaled(in.b), in.a);
+            if (!(out == expected) && ++wrong <= 5)
+                ADD_FAILURE() << "value " << c << " alpha " << a << ": got " << int(out.r) << "," << int(out.g)
+                              << "," << int(out.b) << "," << int(out.a);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ImageCodecFiles, WriteAndReadThroughTheSearchPaths)
