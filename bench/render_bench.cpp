@@ -250,6 +250,20 @@ void BM_SdlGles2Runs(benchmark::State& state)
     runSdl(state, peer.get(), false);
 }
 
+// The same peer sampling its pictures linearly, as our sprites do by default: SDL's own
+// default (nearest) does less work per pixel on a software rasteriser.
+void BM_SdlGles2RunsLinear(benchmark::State& state)
+{
+    static auto peer = makeGlesPeer();
+    if (peer)
+        for (SDL_Texture* texture : peer->textures)
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    runSdl(state, peer.get(), false);
+    if (peer)
+        for (SDL_Texture* texture : peer->textures)
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+}
+
 } // namespace
 
 BENCHMARK(BM_OurRendererRuns)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -257,5 +271,6 @@ BENCHMARK(BM_OurRendererInterleaved)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(ben
 BENCHMARK(BM_OurRendererRunsNearest)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlSoftwareRuns)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlGles2Runs)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlGles2RunsLinear)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
