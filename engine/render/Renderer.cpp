@@ -48,16 +48,34 @@ struct Queue {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     std::vector<std::function<void()>> customs;
+    // The pictures and programs the commands use, each held once per run of commands that
+    // use it (a frame of one picture takes one reference, not one per quad).
+    std::vector<Ref*> held;
+    Texture* lastTexture = nullptr;
+    Program* lastProgram = nullptr;
+
+    void hold(Texture* texture, Program* program)
+    {
+        if (texture != lastTexture) {
+            texture->retain();
+            held.push_back(texture);
+            lastTexture = texture;
+        }
+        if (program != lastProgram) {
+            program->retain();
+            held.push_back(program);
+            lastProgram = program;
+        }
+    }
 
     bool empty() const { return commands.empty(); }
     void clear()
     {
-        for (const Command& command : commands) {
-            if (command.kind != CommandKind::Geometry)
-                continue;
-            command.texture->release();
-            command.program->release();
-        }
+        for (Ref* object : held)
+            object->release();
+        held.clear();
+        lastTexture = nullptr;
+        lastProgram = nullptr;
         commands.clear();
         vertices.clear();
         indices.clear();
@@ -168,8 +186,7 @@ struct Renderer::Impl {
         const auto customBase = uint32_t(to.customs.size());
         for (Command command : from.commands) {
             if (command.kind == CommandKind::Geometry) {
-                command.texture->retain();
-                command.program->retain();
+                to.hold(command.texture, command.program);
                 command.firstVertex += vertexBase;
                 command.firstIndex += indexBase;
             } else if (command.kind == CommandKind::Custom) {
@@ -197,9 +214,8 @@ struct Renderer::Impl {
             texture = white.get();
         if (!program)
             program = spriteProgram.get();
-        texture->retain();
-        program->retain();
         Queue& queue = currentQueue();
+        queue.hold(texture, program);
         Command& command = queue.commands.emplace_back();
         command.kind = CommandKind::Geometry;
         command.z = z;
