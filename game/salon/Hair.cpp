@@ -440,7 +440,7 @@ void Hair::growHair()
     autoRefreshHairTextureFromHSLAndColor();
 }
 
-void Hair::decodePicturesForLengthStep(int step)
+std::vector<engine::RefPtr<engine::Texture>> Hair::decodePicturesForLengthStep(int step)
 {
     std::vector<std::string> paths;
     const auto want = [&paths, step](const Hair* hair) {
@@ -455,12 +455,19 @@ void Hair::decodePicturesForLengthStep(int step)
     for (int i = 0; i < getNotifyObserverNum(); ++i)
         if (Hair* other = attachedHair(i))
             want(other);
-    engine::TextureCache::getInstance().addImagesNow(paths);
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.addImagesNow(paths);
+    // Held until every part has re-rendered: each re-render drops the pictures nobody holds.
+    std::vector<engine::RefPtr<engine::Texture>> held;
+    for (const std::string& path : paths)
+        if (engine::RefPtr<engine::Texture> texture = cache.findTexture(path))
+            held.push_back(texture);
+    return held;
 }
 
 void Hair::cutHairLengthAndAttachHair()
 {
-    decodePicturesForLengthStep(-1);
+    const auto pictures = decodePicturesForLengthStep(-1);
     cutHair();
     for (int i = 0; i < getNotifyObserverNum(); ++i)
         if (Hair* other = attachedHair(i))
@@ -469,7 +476,7 @@ void Hair::cutHairLengthAndAttachHair()
 
 void Hair::growHairLengthAndAttachHair()
 {
-    decodePicturesForLengthStep(+1);
+    const auto pictures = decodePicturesForLengthStep(+1);
     growHair();
     for (int i = 0; i < getNotifyObserverNum(); ++i)
         if (Hair* other = attachedHair(i))
