@@ -54,14 +54,11 @@ std::optional<Image> TextureCache::decodeFile(const std::string& path, bool prem
         Log::warn("TGUtils", "%s: %s", "TextureCache missing file", path.c_str());
         return std::nullopt;
     }
-    std::optional<Image> image = ImageCodec::decode(*data);
-    if (!image) {
+    // Multiplied in place, so that the upload needs no converted copy.
+    std::optional<Image> image = premultiplied ? ImageCodec::decodePremultiplied(data->data(), data->size())
+                                               : ImageCodec::decode(*data);
+    if (!image)
         Log::warn("TGUtils", "%s: %s", "TextureCache cannot decode", path.c_str());
-        return std::nullopt;
-    }
-    // In place, so that the upload needs no converted copy.
-    if (premultiplied)
-        ImageCodec::premultiply(*image);
     return image;
 }
 
@@ -149,11 +146,10 @@ void TextureCache::addImageAsync(const std::string& path, Success success, Failu
     _pending.emplace(path, request);
     BackgroundQueue::getInstance().post(
         [request]() -> size_t {
-            if (const auto data = Files::getInstance().getDataFromFile(request->key))
-                request->image = ImageCodec::decode(*data);
             // The colour work is done here, so the main thread only uploads.
-            if (request->image && request->premultiplied)
-                ImageCodec::premultiply(*request->image);
+            if (const auto data = Files::getInstance().getDataFromFile(request->key))
+                request->image = request->premultiplied ? ImageCodec::decodePremultiplied(data->data(), data->size())
+                                                        : ImageCodec::decode(*data);
             return request->image ? size_t(request->image->width) * size_t(request->image->height) : 0;
         },
         [this, request] { finishRequest(request); });
