@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Language.h"
 #include "game/platform/TGUtils.h"
 
 extern char** environ;
@@ -150,6 +151,21 @@ std::string DesktopDevice::albumFolder(const std::string& picturesFolder)
     const std::string folder = (picturesFolder.empty() ? userPicturesFolder() : picturesFolder) + "/" + kAlbumName;
     makeFolder(folder, 0755);
     return folder + "/";
+}
+
+std::string DesktopDevice::localizedText(const std::string& key)
+{
+    // The few texts the game asks the device side for, as the app's string resources hold them.
+    static const struct {
+        const char* key;
+        const char* english;
+        const char* chinese;
+    } kTexts[] = {{"age_survey_hint", "Please type your age.", "\u8bf7\u8f93\u5165\u4f60\u7684\u5e74\u9f84\u3002"}};
+    const bool chinese = engine::DeviceLanguage::current() == engine::LanguageType::Chinese;
+    for (const auto& t : kTexts)
+        if (key == t.key)
+            return chinese ? t.chinese : t.english;
+    return "";
 }
 
 std::string DesktopDevice::temporaryFolder()
@@ -302,6 +318,8 @@ std::string DesktopDevice::actionRetString(int actionId, const std::string& text
         return _settings.storeName;
     case 79:
         return "0";
+    case 114:
+        return localizedText(text);
     default:
         engine::Log::debug(kTag, "%s: %s %d", "device query", TGUtils::printableForLog(text).c_str(), actionId);
         return "";

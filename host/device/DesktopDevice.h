@@ -71,6 +71,8 @@ public:
     // The album folder under the pictures folder ("" : the user's), created with permissions
     // 0755 where missing.
     static std::string albumFolder(const std::string& picturesFolder = "");
+    // The device's own text for a key the game asks for; "" for a key it does not know.
+    static std::string localizedText(const std::string& key);
     // A temporary folder of the app's own, ending with "/".
     static std::string temporaryFolder();
 
