@@ -24,9 +24,12 @@ int sdlMessageBox(const std::string& title, const std::string& text, const std::
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
                                  int(data.size()), data.data(), nullptr};
     int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 1)
-        chosen = 0; // closed without a choice (or no box could be shown)
-    return chosen;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        engine::Log::debug("TGUtils", "%s: %s", "no message box could be shown",
+                           TGUtils::printableForLog(SDL_GetError()).c_str());
+        return 0;
+    }
+    return chosen < 1 ? 0 : chosen; // closed without a choice
 }
 
 int scriptedMessageBox(const std::string& title, const std::string&, const std::vector<std::string>& buttons)

@@ -375,6 +375,32 @@ TEST_F(HeadlessRun, TheBackKeyAsksToQuitAndYesEndsTheRunWithExitZero)
     EXPECT_FALSE(fs::exists(path("out/03_after.json"))) << "the game had ended";
 }
 
+#ifdef FROSTLOCKS_HAVE_GAME_APP
+TEST_F(HeadlessRun, TheBackKeyOnTheWelcomeSceneAsksToQuitAndYesEndsTheGame)
+{
+    // "No" keeps the game on its welcome scene; after the back key's pause, "Yes" ends it.
+    const HostRun r = run(FROSTLOCKS_GAME_EXE, {},
+                          "wait 4\n"
+                          "state 01_welcome.json\n"
+                          "answer 2\n"
+                          "key back\n"
+                          "wait 1.5\n"
+                          "state 02_no.json\n"
+                          "answer 1\n"
+                          "key back\n"
+                          "wait 0.5\n"
+                          "state 03_after.json\n",
+                          {}, "out");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("the game ended at line 8"), std::string::npos) << r.err;
+    EXPECT_EQ(json("out/01_welcome.json")["scene"].GetInt(), 1);
+    EXPECT_EQ(json("out/02_no.json")["scene"].GetInt(), 1);
+    EXPECT_NE(r.err.find("quit dialog: no"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("quit dialog: yes"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("out/03_after.json"))) << "the game had ended";
+}
+#endif
+
 TEST_F(HeadlessRun, AlbumPicturesOfAHeadlessRunStayWithTheRun)
 {
     const std::string script = "wait 0.2\nkey menu\nwait 0.1\nstate s.json\n";
