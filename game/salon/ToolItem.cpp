@@ -1,0 +1,145 @@
+#include "game/salon/ToolItem.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/media/ParticleSystem.h"
+#include "game/data/ItemTemplate.h"
+#include "game/data/ToolTemplate.h"
+#include "game/platform/TGUtils.h"
+#include "game/salon/ModelState.h"
+#include "game/salon/ModelStateFactory.h"
+#include "game/salon/ToolScrollView.h"
+#include "game/scenes/PUtils.h"
+#include "game/toolkit/TGSprite.h"
+
+namespace {
+
+constexpr const char* kPictureFolder = "game/p002_hair/toolsScrollView/";
+// The scissors are small; a child's finger gets this much more room on every side.
+constexpr float kScissorTouchMargin = 40.0f;
+
+} // namespace
+
+ToolItem* ToolItem::create(const std::string& key, int pageNo, engine::Node* layoutNode)
+{
+    auto* item = new ToolItem();
+    if (!item->init(key, pageNo, layoutNode)) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+bool ToolItem::init(const std::string& key, int pageNo, engine::Node* layoutNode)
+{
+    const ToolTemplate* record = ConfigDataTemplate<ToolTemplate>::Tem(key);
+    if (!record || record->key.empty() || !TGLayer::init())
+        return false;
+    _toolKey = key;
+    _toolPageNo = pageNo;
+    _toolType = record->toolType;
+    _offsetCheck = engine::Vec2(float(record->offsetCheckX), float(record->offsetCheckY));
+    _isToolMoveAble = record->movable;
+    setName(key);
+
+    TGBase* layoutPicture = layoutNode ? TGBase::convertToTGBase(layoutNode) : nullptr;
+    TGBase* copy = layoutPicture ? layoutPicture->clone(false, true) : nullptr;
+    _sprite = copy ? dynamic_cast<TGSprite*>(copy) : nullptr;
+    if (!_sprite)
+        _sprite = TGSprite::create(std::string(kPictureFolder) + key + ".png");
+    if (!_sprite)
+        return false;
+    _sprite->setPosition(engine::Vec2());
+    _sprite->setRotation(0.0f);
+    _sprite->setVisible(true);
+    const engine::Size size = _sprite->getContentSize();
+    setContentSize(size);
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _sprite->setPosition(size.width / 2.0f, size.height / 2.0f);
+    addChild(_sprite);
+
+    setClickAble(record->clickable);
+    setMoveAble(true);
+    setRelativeMove(true);
+    setTouchSwallowsTouches(false);
+    if (_toolType == 2)
+        setCustomizeTouchRect(engine::Rect(-kScissorTouchMargin, -kScissorTouchMargin,
+                                           size.width + 2 * kScissorTouchMargin, size.height + 2 * kScissorTouchMargin));
+    return true;
+}
+
+ToolScrollView* ToolItem::getToolScrollView() const
+{
+    return dynamic_cast<ToolScrollView*>(getObserverFromIndex(0));
+}
+
+engine::Node* ToolItem::getPageItemNode() const
+{
+    return dynamic_cast<engine::Node*>(getObserverFromIndex(1));
+}
+
+void ToolItem::setShadowSpVisiable(bool visible)
+{
+    if (_shadowSp)
+        _shadowSp->setVisible(visible);
+}
+
+ModelState* ToolItem::createStateFromToolType() const
+{
+    const ToolTemplate* record = ConfigDataTemplate<ToolTemplate>::Tem(_toolKey);
+    return createModelState(record ? record->stateType : 0);
+}
+
+void ToolItem::restoreSavedPositionAndSelectState()
+{
+    _isLifted = true;
+    setShadowSpVisiable(false);
+    setVisible(true);
+    setScaleX(getSavedScaleX());
+    setPosition(_collisonPos);
+    setEnabled(false);
+    stopAllActions();
+    engine::Node* parent = getParent();
+    const engine::Vec2 target = parent ? parent->convertToNodeSpace(_moveBeginPosWorld) : _moveBeginPosWorld;
+    runAction(engine::Sequence::create(engine::MoveTo::create(kFlySeconds, target), engine::CallFunc::create([this] {
+        if (engine::Node* page = getPageItemNode()) {
+            const engine::Vec2 lifted = _pageItemPosition + engine::Vec2(0.0f, kLift);
+            PUtils::addTGChildToAnotherParent(this, page, kBackInPageZOrder, page->convertToWorldSpace(lifted));
+            setPosition(lifted);
+        }
+        setEnabled(true);
+        setLocalZOrder(getSavedZOrder());
+    })));
+    ToolScrollView* picker = getToolScrollView();
+    if (!picker)
+        return;
+    picker->showPageToolView();
+    if (ModelState* state = picker->getNowModelState())
+        state->onToolItemRestorePosition();
+}
+
+engine::ParticleSystem* ToolItem::getChildParticle() const
+{
+    if (_childParticle)
+        return _childParticle;
+    return dynamic_cast<engine::ParticleSystem*>(getChildByName(_toolKey + "_particle"));
+}
+
+void ToolItem::setChildParticleVisible(bool visible)
+{
+    if (engine::ParticleSystem* particle = getChildParticle())
+        particle->setVisible(visible);
+}
+
+void ToolItem::setChildParticleColor(const std::string& dyeKey)
+{
+    engine::ParticleSystem* particle = getChildParticle();
+    const ItemTemplate* item = ConfigDataTemplate<ItemTemplate>::Tem(dyeKey);
+    if (!particle || !item || TGUtils::split(item->rgb, ",").size() != 3)
+        return;
+    const engine::Color3B rgb = item->getRgbColor();
+    const engine::Color4F colour(rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, 1.0f);
+    particle->setStartColor(colour);
+    particle->setEndColor(colour);
+}
