@@ -5,11 +5,15 @@
 #include "game/data/ItemTemplate.h"
 #include "game/data/ToolTemplate.h"
 #include "game/platform/TGUtils.h"
+#include "game/salon/Model.h"
 #include "game/salon/ModelState.h"
 #include "game/salon/ModelStateFactory.h"
 #include "game/salon/ToolScrollView.h"
 #include "game/scenes/PUtils.h"
+#include "game/data/Common.h"
 #include "game/toolkit/TGSprite.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -142,4 +146,36 @@ void ToolItem::setChildParticleColor(const std::string& dyeKey)
     const engine::Color4F colour(rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, 1.0f);
     particle->setStartColor(colour);
     particle->setEndColor(colour);
+}
+
+void ToolItem::_onClickFrameToolItem()
+{
+    stepPicture("bg_frame", 8, "game/p002_hair/bg_frame/frame%02i.png", "changeFrame");
+}
+
+void ToolItem::_onClickBackGroundToolItem()
+{
+    stepPicture("bg", 18, "game/p002_hair/bg/bg%03i.png", "changeBg");
+}
+
+void ToolItem::stepPicture(const char* pictureName, int count, const char* fileFormat, const char* throttleKey)
+{
+    constexpr int64_t kThrottleMs = 500;
+    constexpr float kBounceStep = 0.2f;
+    if (!TGUtils::canClick(throttleKey, kThrottleMs))
+        return;
+    PUtils::playItemBounceEffect(this, kBounceStep);
+    Common::sound->play("Common:click");
+    ToolScrollView* picker = getToolScrollView();
+    Model* model = picker ? picker->getModel() : nullptr;
+    TGSprite* picture = model ? model->getPicture(pictureName) : nullptr;
+    if (!picture)
+        return;
+    // The user tag is the number shown; anything outside the range starts again at 1.
+    const int shown = int(picture->getUserTag());
+    const int next = shown >= 1 && shown < count ? shown + 1 : 1;
+    char file[96];
+    std::snprintf(file, sizeof file, fileFormat, next);
+    picture->loadSpriteTexture(file, false, true);
+    picture->setUserTag(float(next));
 }

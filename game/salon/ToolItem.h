@@ -61,6 +61,10 @@ public:
     // The end of a tool's work: from IsCollisonPosWorld (in the parent's space) back to the
     // lifted place, then into the page.
     virtual void restoreSavedPositionAndSelectState();
+    // The salon picture buttons: the next frame (1..8) or background (1..18) on the customer's
+    // layout, at most once every 500 ms.
+    virtual void _onClickFrameToolItem();
+    virtual void _onClickBackGroundToolItem();
     // The particle child named key + "_particle", or null.
     engine::ParticleSystem* getChildParticle() const;
     void setChildParticle(engine::ParticleSystem* particle) { _childParticle = particle; }
@@ -72,6 +76,8 @@ protected:
     ToolItem() = default;
 
 private:
+    void stepPicture(const char* pictureName, int count, const char* fileFormat, const char* throttleKey);
+
     TGSprite* _sprite = nullptr; // a child
     int _toolType = 0;
     std::string _toolKey;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/Clock.h"
+#include "game/platform/TGUtils.h"
 #include "game/salon/MakeItem.h"
 #include "game/salon/ModelColorStates.h"
 #include "game/salon/ModelFixture.h"
@@ -13,6 +15,7 @@
 #include "game/salon/ModelStateFactory.h"
 #include "game/salon/ToolItem.h"
 #include "game/salon/ToolScrollView.h"
+#include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGVScrollLayer.h"
 
 namespace {
@@ -270,6 +273,58 @@ TEST_F(ToolStateTest, ChoosingAnotherToolDropsTheLiftedOne)
     run(0.4f);
     EXPECT_FALSE(first->getIsSelected());
     EXPECT_NEAR(first->getPositionWorld().y, kLifted.y, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+using salon_test::ModelStage;
+
+TEST_F(ToolStateTest, TheSalonPictureButtonsCycleAndCountQuickPressesOnce)
+{
+    const struct {
+        const char* tool;
+        const char* picture;
+        int count;
+    } cases[] = {{"tool_23", "bg", 18}, {"tool_22", "bg_frame", 8}};
+    // The throttle reads the engine clock.
+    engine::VirtualClock clock;
+    engine::Clock::setCurrent(&clock);
+    TGUtils::resetForTests();
+    auto wait = [&](int ms) {
+        clock.advanceMicros(int64_t(ms) * 1000);
+        run(0.02f);
+    };
+    for (const auto& c : cases) {
+        ToolItem* button = ToolItem::create(c.tool, 1, nullptr);
+        ASSERT_NE(button, nullptr);
+        scene->addChild(button);
+        button->Attach(picker);
+        TGSprite* picture = model->getPicture(c.picture);
+        ASSERT_NE(picture, nullptr);
+        auto press = [&] {
+            if (std::string(c.tool) == "tool_23")
+                button->_onClickBackGroundToolItem();
+            else
+                button->_onClickFrameToolItem();
+        };
+        for (int expected = 2; expected <= c.count; ++expected) {
+            wait(550);
+            press();
+            EXPECT_EQ(int(picture->getUserTag()), expected) << c.tool;
+        }
+        wait(550);
+        press();
+        EXPECT_EQ(int(picture->getUserTag()), 1) << c.tool << " starts again after the last";
+        wait(100);
+        press();
+        EXPECT_EQ(int(picture->getUserTag()), 1) << c.tool << ": a second press within 500 ms counts once";
+        wait(550);
+        press();
+        EXPECT_EQ(int(picture->getUserTag()), 2) << c.tool;
+    }
+    engine::Clock::setCurrent(nullptr);
 }
 
 } // namespace
