@@ -16,6 +16,7 @@
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/salon/Model.h"
 #include "game/salon/ModelTargetPicture.h"
 
@@ -82,6 +83,37 @@ void BM_ModelCompareCount(benchmark::State& state)
     engine::AutoreleasePool::getInstance().clear();
 }
 BENCHMARK(BM_ModelCompareCount)->Unit(benchmark::kMicrosecond);
+
+// One frame of a customer in level 4's start look on the screen: what a styling scene draws
+// sixty times a second, with the GL state changes it costs.
+void BM_ModelFrame(benchmark::State& state)
+{
+    if (!startEngine()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    auto* scene = engine::Scene::create();
+    Model* model = Model::createWithSkin(1);
+    model->refreshModelObject(kLevel, true);
+    scene->addChild(model);
+    director.runWithScene(scene);
+    director.mainLoop(1.0f / 60.0f);
+    engine::AutoreleasePool::getInstance().clear();
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    for (auto _ : state) {
+        director.mainLoop(1.0f / 60.0f);
+        renderer.finish();
+    }
+    const engine::RenderStats& stats = renderer.getStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["quads"] = stats.quads;
+    state.counters["program_switches"] = stats.programSwitches;
+    state.counters["buffer_uploads"] = stats.bufferUploads;
+    director.end();
+    engine::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_ModelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

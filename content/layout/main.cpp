@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "content/common/Output.h"
+#include "content/layout/DialogLayouts.h"
 #include "content/layout/LayoutPictures.h"
 #include "content/layout/ModelLayout.h"
 #include "content/layout/ShowcaseLayouts.h"
@@ -17,13 +18,15 @@ int main(int argc, char** argv)
     if (!content::parseGeneratorOptions(argc, argv, options))
         return 2;
     content::Output out(options.outDir);
-    if (!content::layout::writeShowcasePictures(out)) {
+    if (!content::layout::writeShowcasePictures(out) || !content::layout::writeDialogPictures(out)) {
         std::fprintf(stderr, "%s: could not write the layout pictures\n", argv[0]);
         return 1;
     }
     int missing = 0;
-    auto layouts = content::layout::showcaseLayouts();
+    std::vector<content::layout::LayoutFile> layouts = content::layout::showcaseLayouts();
     layouts.push_back(content::layout::modelLayout());
+    for (auto& layout : content::layout::dialogLayouts())
+        layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {
             std::fprintf(stderr, "%s: could not write %s\n", argv[0], layout.path.c_str());

@@ -189,6 +189,8 @@ void Program::forgetGraphics()
 {
     _program = 0;
     _locations.clear();
+    _projectionSent = false;
+    _projectionLocation = -2;
 }
 
 bool Program::rebuildGraphics()
@@ -206,6 +208,8 @@ bool Program::rebuildGraphics()
 void Program::set(const std::string& name, const Value& value)
 {
     use();
+    if (name == "u_projection")
+        _projectionSent = false;   // the renderer's next draw sends its own again
     _values.insert_or_assign(name, value);
     if (const int location = getUniformLocation(name); location >= 0)
         send(location, value);
@@ -226,6 +230,17 @@ void Program::send(int location, const Value& value)
 }
 
 void Program::use() const { glUseProgram(_program); }
+
+void Program::setProjection(const std::array<float, 16>& columnMajor)
+{
+    if (_projectionLocation == -2)
+        _projectionLocation = getUniformLocation("u_projection");
+    if (_projectionLocation < 0 || (_projectionSent && _projection == columnMajor))
+        return;
+    glUniformMatrix4fv(_projectionLocation, 1, GL_FALSE, columnMajor.data());
+    _projection = columnMajor;
+    _projectionSent = true;
+}
 
 int Program::getUniformLocation(const std::string& name) const
 {

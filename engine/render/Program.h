@@ -57,6 +57,9 @@ public:
     void setUniformMatrix4(const std::string& name, const float* columnMajor16);
     // Binds the texture to the unit and points the sampler uniform at it.
     void setUniformTexture(const std::string& name, int unit, const Texture* texture);
+    // The renderer's projection for `u_projection`, with the program in use: sent only when it
+    // differs from what this program last received, so a frame sends it once per program.
+    void setProjection(const std::array<float, 16>& columnMajor);
 
 private:
     enum class ValueKind : uint8_t { Int, Float1, Float2, Float3, Float4, Matrix3, Matrix4 };
@@ -79,6 +82,10 @@ private:
     std::string _vertexSource, _fragmentSource, _vertexName, _fragmentName;
     std::unordered_map<std::string, Value> _values;
     mutable std::unordered_map<std::string, int> _locations;
+    // The projection last sent (valid while _projectionSent) and where it goes (-2: not asked).
+    std::array<float, 16> _projection{};
+    bool _projectionSent = false;
+    int _projectionLocation = -2;
 };
 
 } // namespace engine

@@ -21,6 +21,8 @@ struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
     int commands = 0;
+    int programSwitches = 0;
+    int bufferUploads = 0;   // vertex and index buffers sent to GL
 };
 
 class Renderer {

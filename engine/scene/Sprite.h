@@ -33,7 +33,8 @@ public:
     bool initWithFile(const std::string& file);
     bool initWithFile(const std::string& file, const Rect& rect);
     bool initWithTexture(Texture* texture);
-    bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
+    // Every other initialisation ends here; effect sprites set themselves up after it.
+    virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
     bool initWithSpriteFrame(SpriteFrame* frame);
     bool initWithSpriteFrameName(const std::string& name);
 

@@ -13,6 +13,7 @@
 #include "game/toolkit/TGLayer.h"
 #include "game/toolkit/TGSkeletonAnimation.h"
 #include "game/toolkit/TGSprite.h"
+#include "game/toolkit/TGSprite3D.h"
 #include "game/toolkit/TGTouchEvent.h"
 
 using engine::Node;
@@ -82,6 +83,8 @@ TGInstanceType TGBase::nodeTGInstanceType(const Node* node)
         return TGInstanceType::Layer;
     if (dynamic_cast<const TGSkeletonAnimation*>(node))
         return TGInstanceType::SkeletonAnimation;
+    if (dynamic_cast<const TGSprite3D*>(node))
+        return TGInstanceType::Sprite3D;
     return TGInstanceType::None;
 }
 

@@ -48,6 +48,20 @@ std::string HeadlessHost::start(int widthPixels, int heightPixels)
     engine::Director& director = engine::Director::getInstance();
     director.setScreenFramebuffer(_context->getFramebuffer());
     applyScreenFit(ScreenFit::forScreen(widthPixels, heightPixels));
+    // What the last frame cost the renderer, for scripts that watch the draw calls.
+    StateJson::getInstance().setSection("render", [](JsonWriter& w) {
+        const engine::RenderStats& stats = engine::Renderer::getInstance().getStats();
+        w.StartObject();
+        w.Key("drawCalls");
+        w.Int(stats.drawCalls);
+        w.Key("quads");
+        w.Int(stats.quads);
+        w.Key("programSwitches");
+        w.Int(stats.programSwitches);
+        w.Key("bufferUploads");
+        w.Int(stats.bufferUploads);
+        w.EndObject();
+    });
     director.setAnimationInterval(kFrameSeconds);
     return "";
 }
@@ -58,6 +72,7 @@ void HeadlessHost::stop()
         return;
     engine::Director::getInstance().end();
     engine::AutoreleasePool::getInstance().clear();
+    StateJson::getInstance().setSection("render", {});
     // The recording ends on the clock it was made with.
     stopAudio();
     engine::Clock::setCurrent(nullptr);
