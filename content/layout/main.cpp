@@ -11,6 +11,7 @@
 #include "content/layout/LayoutPictures.h"
 #include "content/layout/ModelLayout.h"
 #include "content/layout/ShowcaseLayouts.h"
+#include "content/layout/ToolLayout.h"
 
 int main(int argc, char** argv)
 {
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     std::vector<content::layout::LayoutFile> layouts = content::layout::showcaseLayouts();
     layouts.push_back(content::layout::modelLayout());
     for (auto& layout : content::layout::dialogLayouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::toolLayouts())
         layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {

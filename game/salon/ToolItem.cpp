@@ -1,6 +1,9 @@
 #include "game/salon/ToolItem.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/media/ParticleSystem.h"
 #include "game/data/ItemTemplate.h"
 #include "game/data/ToolTemplate.h"
@@ -11,7 +14,9 @@
 #include "game/salon/ToolScrollView.h"
 #include "game/scenes/PUtils.h"
 #include "game/data/Common.h"
+#include "game/toolkit/TGScrollLayer.h"
 #include "game/toolkit/TGSprite.h"
+#include "game/toolkit/TGTouchEvent.h"
 
 #include <cstdio>
 
@@ -67,6 +72,7 @@ bool ToolItem::init(const std::string& key, int pageNo, engine::Node* layoutNode
     setMoveAble(true);
     setRelativeMove(true);
     setTouchSwallowsTouches(false);
+    setIgnoreAnchorPointForPosition(false);
     if (_toolType == 2)
         setCustomizeTouchRect(engine::Rect(-kScissorTouchMargin, -kScissorTouchMargin,
                                            size.width + 2 * kScissorTouchMargin, size.height + 2 * kScissorTouchMargin));
@@ -102,6 +108,17 @@ void ToolItem::restoreSavedPositionAndSelectState()
     setVisible(true);
     setScaleX(getSavedScaleX());
     setPosition(_collisonPos);
+    flyBackIntoPage();
+    ToolScrollView* picker = getToolScrollView();
+    if (!picker)
+        return;
+    picker->showPageToolView();
+    if (ModelState* state = picker->getNowModelState())
+        state->onToolItemRestorePosition();
+}
+
+void ToolItem::flyBackIntoPage()
+{
     setEnabled(false);
     stopAllActions();
     engine::Node* parent = getParent();
@@ -111,16 +128,165 @@ void ToolItem::restoreSavedPositionAndSelectState()
             const engine::Vec2 lifted = _pageItemPosition + engine::Vec2(0.0f, kLift);
             PUtils::addTGChildToAnotherParent(this, page, kBackInPageZOrder, page->convertToWorldSpace(lifted));
             setPosition(lifted);
+            setLocalZOrder(getSavedZOrder());
         }
+        _isLifted = true;
         setEnabled(true);
-        setLocalZOrder(getSavedZOrder());
     })));
+}
+
+void ToolItem::flyInPage(bool lifted)
+{
+    setEnabled(false);
+    stopAllActions();
+    const engine::Vec2 target = _pageItemPosition + engine::Vec2(0.0f, lifted ? kLift : 0.0f);
+    runAction(engine::Sequence::create(engine::MoveTo::create(kFlySeconds, target), engine::CallFunc::create([this, lifted] {
+        setEnabled(true);
+        _isLifted = lifted;
+        setShadowSpVisiable(!lifted);
+    })));
+}
+
+bool ToolItem::doEventTouchAble(TGTouchEvent* event)
+{
+    _carried = false;
+    ToolScrollView* picker = getToolScrollView();
+    TGScrollLayer* pages = picker ? picker->getPageScrollLayer() : nullptr;
+    if (pages && pages->isScrollPaused())
+        return false;
+    return TGLayer::doEventTouchAble(event);
+}
+
+void ToolItem::doEventClick(TGTouchEvent* event)
+{
+    TGLayer::doEventClick(event);
+    if (!_carried)
+        onClickScrollItemCheckMode();
+}
+
+void ToolItem::onClickScrollItemCheckMode()
+{
+    ToolScrollView* picker = getToolScrollView();
+    if (_toolKey == "tool_21") {
+        _onClickPhotoToolItem();
+        return;
+    }
+    if (_toolKey == "tool_22") {
+        _onClickFrameToolItem();
+        return;
+    }
+    if (_toolKey == "tool_23") {
+        _onClickBackGroundToolItem();
+        return;
+    }
+    Common::sound->play("Common:click");
+    if (_isLifted) {
+        flyInPage(false);
+        if (picker)
+            picker->setModelState(ModelNormalState::create(), nullptr);
+        return;
+    }
+    setShadowSpVisiable(false);
+    flyInPage(true);
+    if (!picker)
+        return;
+    if (ModelState* current = picker->getNowModelState())
+        current->gotoNormalState();
+    picker->setModelState(createStateFromToolType(), this);
+}
+
+void ToolItem::_onClickPhotoToolItem()
+{
+    constexpr int64_t kPhotoThrottleMs = 2000;
+    ToolScrollView* picker = getToolScrollView();
+    if (picker) {
+        if (ModelState* current = picker->getNowModelState())
+            current->gotoNormalState();
+        picker->setModelState(ModelNormalState::create(), nullptr);
+    }
+    if (TGUtils::canClick("camera", kPhotoThrottleMs) && picker)
+        picker->takeSnapshot();
+}
+
+bool ToolItem::doEventWillMoveTo(TGTouchEvent* event)
+{
+    if (_carried)
+        return TGLayer::doEventWillMoveTo(event);
+    if (!event || !event->isDragOutUp(kDragOutSlope, kDragOutCrossLimit, kDragOutDistance))
+        return false;
+    event->setIsClick(false);
+    if (!_isToolMoveAble) {
+        // A tool that stays in its page takes the swipe up as a click.
+        if (event->touch)
+            endThisTouch(event->touch);
+        onClickScrollItemCheckMode();
+        return false;
+    }
+    onToolScrollViewTouchAble(event->touch ? event->touch->getLocation() : getPositionWorld());
+    return false;
+}
+
+void ToolItem::onToolScrollViewTouchAble(const engine::Vec2& fingerWorld)
+{
+    ToolScrollView* picker = getToolScrollView();
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    engine::Node* page = getPageItemNode();
+    if (!picker || !scene || !page)
+        return;
+    if (TGScrollLayer* pages = picker->getPageScrollLayer()) {
+        // The strip may have followed the finger a little before the tool came out.
+        pages->showCurrPage(false);
+        pages->pauseScroll();
+    }
+    stopAllActions();
+    _moveBeginPosWorld = page->convertToWorldSpace(_pageItemPosition + engine::Vec2(0.0f, kLift));
+    PUtils::addTGChildToAnotherParent(this, scene, kOnSceneZOrder, fingerWorld);
+    setShadowSpVisiable(false);
+    _carried = true;
+    picker->onToolDragOut(this);
+}
+
+void ToolItem::doEventMoving(TGTouchEvent* event)
+{
+    TGLayer::doEventMoving(event);
+    if (!_carried)
+        return;
+    ToolScrollView* picker = getToolScrollView();
+    if (Model* model = picker ? picker->getModel() : nullptr)
+        model->isTouchInHair(this, event);
+}
+
+void ToolItem::doEventMoveEnded(TGTouchEvent* event)
+{
+    TGLayer::doEventMoveEnded(event);
+    if (_carried)
+        onDropped(event);
+}
+
+void ToolItem::onDropped(TGTouchEvent* event)
+{
+    _carried = false;
     ToolScrollView* picker = getToolScrollView();
     if (!picker)
         return;
-    picker->showPageToolView();
-    if (ModelState* state = picker->getNowModelState())
-        state->onToolItemRestorePosition();
+    Model* model = picker->getModel();
+    ModelState* state = picker->getNowModelState();
+    if (model && model->getSelectHairFromModel()) {
+        _collisonPos = getPosition();
+        setVisible(false);
+        model->cleanPreSelectHair();
+        picker->hidePageToolView(false);
+        if (state)
+            state->onScrollItemCollisonEndedCallBack(this, event);
+    } else {
+        if (state)
+            state->onToolItemRestorePosition();
+        picker->showPageToolView();
+        setShadowSpVisiable(false);
+        flyBackIntoPage();
+    }
+    if (TGScrollLayer* pages = picker->getPageScrollLayer())
+        pages->resumeScroll();
 }
 
 engine::ParticleSystem* ToolItem::getChildParticle() const

@@ -24,6 +24,11 @@ public:
     static constexpr float kFlySeconds = 0.3f;
     static constexpr int kBackInPageZOrder = 100;
     static constexpr int kOnSceneZOrder = 10;
+    // A tool leaves its page when the finger goes up: steeper than this slope, never this far
+    // sideways, and further than this distance.
+    static constexpr float kDragOutSlope = 35.0f;
+    static constexpr float kDragOutCrossLimit = 50.0f;
+    static constexpr float kDragOutDistance = 25.0f;
 
     // Null when the tool table has no such key.
     static ToolItem* create(const std::string& key, int pageNo, engine::Node* layoutNode);
@@ -65,6 +70,22 @@ public:
     // layout, at most once every 500 ms.
     virtual void _onClickFrameToolItem();
     virtual void _onClickBackGroundToolItem();
+    // The photo button: no tool, and the scene's snapshot at most once every 2000 ms.
+    virtual void _onClickPhotoToolItem();
+    // A click on the button in its page: the special buttons do their work; any other tool
+    // lifts and its state becomes current, or, already lifted, drops back and the state ends.
+    virtual void onClickScrollItemCheckMode();
+    // The finger took the tool out of its page: it moves onto the running scene under the
+    // finger and the picker hears of it.
+    virtual void onToolScrollViewTouchAble(const engine::Vec2& fingerWorld);
+    // On the scene, following the finger.
+    bool isCarried() const { return _carried; }
+
+    bool doEventTouchAble(TGTouchEvent* event) override;
+    void doEventClick(TGTouchEvent* event) override;
+    bool doEventWillMoveTo(TGTouchEvent* event) override;
+    void doEventMoving(TGTouchEvent* event) override;
+    void doEventMoveEnded(TGTouchEvent* event) override;
     // The particle child named key + "_particle", or null.
     engine::ParticleSystem* getChildParticle() const;
     void setChildParticle(engine::ParticleSystem* particle) { _childParticle = particle; }
@@ -76,6 +97,11 @@ protected:
     ToolItem() = default;
 
 private:
+    // From where it is to MoveBeginPosWorld over 0.3 s, then into its page, lifted.
+    void flyBackIntoPage();
+    // Back to its place in the page over 0.3 s (lifted: raised by kLift).
+    void flyInPage(bool lifted);
+    void onDropped(TGTouchEvent* event);
     void stepPicture(const char* pictureName, int count, const char* fileFormat, const char* throttleKey);
 
     TGSprite* _sprite = nullptr; // a child
@@ -84,6 +110,7 @@ private:
     int _toolPageNo = 0;
     bool _isLifted = false;
     bool _isToolMoveAble = false;
+    bool _carried = false;
     engine::Vec2 _collisonPos;
     engine::Vec2 _pageItemPosition;
     engine::Vec2 _moveBeginPosWorld;

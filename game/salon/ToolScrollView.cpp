@@ -9,9 +9,17 @@
 #include "game/salon/MakeItem.h"
 #include "game/salon/Model.h"
 #include "game/salon/ModelState.h"
+#include "game/salon/PageItem.h"
 #include "game/salon/ToolItem.h"
+#include "game/scenes/PUtils.h"
 #include "game/toolkit/TGScrollItem.h"
+#include "game/toolkit/TGSprite.h"
+#include "game/toolkit/TGTrackBar.h"
 #include "game/toolkit/TGVScrollLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -19,9 +27,9 @@ constexpr float kPanelWidth = 768.0f;
 constexpr float kPanelHeight = 1363.0f;
 constexpr float kMenuSlideSeconds = 0.5f;
 constexpr float kPageSlideSeconds = 0.15f;
-constexpr float kPageHideDrop = 300.0f;
-constexpr float kUpHideDrop = 160.0f;
 constexpr int kPageSlideTag = 6897;
+constexpr float kTrackBarY = 60.0f;
+constexpr int kUpTouchPriority = -1000;
 constexpr uint8_t kPressedOpacity = 180;
 // Where the list stands when the layout has no "menu_layer".
 const engine::Rect kDefaultListArea(0.0f, 0.0f, MakeItem::kWidth, ToolScrollView::kListHeight);
@@ -44,26 +52,180 @@ ToolScrollView::~ToolScrollView()
     releaseModelState();
 }
 
+std::map<std::string, bool> ToolScrollView::s_demoed;
+
 bool ToolScrollView::init(const std::string& layoutFile)
 {
     if (!TGLayer::init())
         return false;
     setContentSize(engine::Size(kPanelWidth, kPanelHeight));
+    setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    // The panel keeps the design's proportions on a screen of any height.
+    const float visibleHeight = engine::Director::getInstance().getVisibleSize().height;
+    if (visibleHeight > 0.0f)
+        setScale(visibleHeight / kPanelHeight);
     if (!layoutFile.empty()) {
         _layout = TGLayerJson2x::create(layoutFile);
-        if (_layout)
+        if (_layout) {
+            _layout->setIgnoreAnchorPointForPosition(false);
+            _layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            _layout->setPosition(kPanelWidth / 2.0f, kPanelHeight / 2.0f);
             addChild(_layout);
-        else
+        } else {
             engine::Log::debug("TGUtils", "%s: %s", "ToolScrollView: no layout", layoutFile.c_str());
+        }
     }
-    if (engine::Node* menu = node("menu"))
-        _menuSavedPosition = menu->getPosition();
     for (const char* name : {"pagebg", "up"})
         if (TGBase* base = TGBase::convertToTGBase(node(name)))
             base->saveCurrentPosition();
+    initPageItem();
     setModelState(ModelNormalState::create(), nullptr);
+    if (engine::Node* menu = node("menu")) {
+        // The list panel waits at the middle of the screen's height, off its left edge.
+        if (engine::Node* parent = menu->getParent()) {
+            const float screenMiddle = engine::Director::getInstance().getVisibleSize().height / 2.0f;
+            menu->setPositionY(parent->convertToNodeSpace(engine::Vec2(0.0f, screenMiddle)).y);
+        }
+        if (TGBase* base = TGBase::convertToTGBase(menu))
+            base->saveCurrentProperties();
+        _menuSavedPosition = menu->getPosition();
+    }
+    initUpButton();
     return true;
+}
+
+void ToolScrollView::initPageItem()
+{
+    TGScrollLayer* pages = getPageScrollLayer();
+    if (!pages)
+        return;
+    for (int i = 1; i <= kMaxPages; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "page_%i", i);
+        engine::Node* layoutPage = pages->getChildByName(name);
+        if (!layoutPage)
+            continue;
+        PageItem* page = PageItem::create(i, layoutPage, this);
+        if (!page)
+            continue;
+        page->setPosition(layoutPage->getPosition());
+        const int zOrder = layoutPage->getLocalZOrder();
+        layoutPage->removeFromParent();
+        pages->addChild(page, zOrder);
+        _pages.push_back(page);
+    }
+    // The strip takes the pages as its items again, in their places. It lets the touch
+    // through: a tool taken out of it goes on hearing the finger from the scene below.
+    pages->initWithSubNodes(false);
+    pages->setTouchSwallowsTouches(false);
+    if (engine::Node* tray = node("pagebg")) {
+        _trackBar = TGTrackBar::create();
+        if (_trackBar) {
+            _trackBar->setSpriteFile("dotGray.png", "dotWhite.png", 1.0f, 8.0f);
+            _trackBar->setPosition(tray->getContentSize().width / 2.0f, kTrackBarY);
+            tray->addChild(_trackBar, 1);
+            _trackBar->setCount(int(_pages.size()));
+            pages->setPageChangedTrackbar(_trackBar);
+            _trackBar->setSelectIndex(0);
+        }
+    }
+    pages->setOnPageChange([this](engine::Node*, float, float) { onPageChanged(); });
+    // Only the page in the window shows, so a tool is found by its name on the page the
+    // player sees; a finger on the strip brings the neighbours in for the swipe.
+    pages->setOnTouchAble([this](engine::Node*, TGTouchEvent*) {
+        showOnlyCurrentPage(false);
+        return true;
+    });
+    pages->setOnScrollStoped([this](engine::Node*) { showOnlyCurrentPage(true); });
+    showOnlyCurrentPage(true);
+}
+
+void ToolScrollView::showOnlyCurrentPage(bool only)
+{
+    TGScrollLayer* pages = getPageScrollLayer();
+    const int current = pages ? int(pages->getCurrentPage() + 0.5f) : 0;
+    for (size_t i = 0; i < _pages.size(); ++i)
+        _pages[i]->setVisible(!only || int(i) == current);
+}
+
+void ToolScrollView::initUpButton()
+{
+    TGBase* up = TGBase::convertToTGBase(node("up"));
+    if (!up)
+        return;
+    up->saveCurrentProperties();
+    up->setUserTag(-1.0f);
+    up->setTouchPriority(kUpTouchPriority);
+    up->setTouchSwallowsTouches(true);
+    up->setClickAble(true);
+    up->setOnClick([this](engine::Node*, TGTouchEvent*) { onClickUp(); });
+}
+
+TGScrollLayer* ToolScrollView::getPageScrollLayer() const
+{
+    return dynamic_cast<TGScrollLayer*>(node("PageView"));
+}
+
+ToolItem* ToolScrollView::getToolItem(const std::string& key) const
+{
+    for (PageItem* page : _pages)
+        for (ToolItem* tool : page->getToolItems())
+            if (tool->getToolKey() == key)
+                return tool;
+    return nullptr;
+}
+
+void ToolScrollView::onPageChanged()
+{
+    if (_state)
+        _state->gotoNormalState();
+    setModelState(ModelNormalState::create(), nullptr);
+}
+
+void ToolScrollView::onToolDragOut(ToolItem* tool)
+{
+    engine::RefPtr<ModelState> made(tool->createStateFromToolType());
+    hidePageToolView(false);
+    if (!_state || !made || made->getModelStateType() != _state->getModelStateType()) {
+        if (_state)
+            _state->gotoNormalState();
+        setModelState(made.get(), tool);
+    }
+    if (_state)
+        _state->onToolBeforeMoving();
+}
+
+void ToolScrollView::takeSnapshot()
+{
+    if (_snapshot)
+        _snapshot();
+}
+
+bool ToolScrollView::isDemoed(const std::string& name)
+{
+    const auto found = s_demoed.find(name);
+    return found != s_demoed.end() && found->second;
+}
+
+void ToolScrollView::showScrollMenuDemo(TGScrollLayer* list, float delay, const std::string& name)
+{
+    if (!list)
+        return;
+    if (isDemoed(name)) {
+        list->resumeScroll();
+        return;
+    }
+    s_demoed[name] = true;
+    list->pauseScroll();
+    const engine::Vec2 first = list->getPosition();
+    list->showLast(false, false);
+    const engine::Vec2 last = list->getPosition();
+    const float distance = std::fabs(list->isHScrollbox() ? last.x - first.x : last.y - first.y);
+    const float seconds = std::clamp(distance / kDemoSpeed, kDemoMinSeconds, kDemoMaxSeconds);
+    list->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                             engine::EaseSineOut::create(engine::MoveTo::create(seconds, first)),
+                                             engine::CallFunc::create([list] { list->resumeScroll(); })));
 }
 
 engine::Node* ToolScrollView::node(const std::string& name) const
@@ -134,7 +296,13 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
         item->Attach(this);
         item->setIsDragOutEnable(dragOutEnabled);
         item->setScale(scale);
-        item->setOnClick([this, item](engine::Node*, TGTouchEvent*) { applyMakeItem(item); });
+        item->setOnClick([this, item](engine::Node*, TGTouchEvent*) {
+            if (_itemScroll && _itemScroll->isScrollPaused())
+                return;
+            constexpr float kBounceStep = 0.2f;
+            PUtils::playItemBounceEffect(item->getIcon(), kBounceStep);
+            applyMakeItem(item);
+        });
         item->setClickAble(true);
         items.emplace_back(TGScrollItem::create(item, MakeItem::kWidth, MakeItem::kHeight));
     }
@@ -158,6 +326,7 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
 void ToolScrollView::showItemScroll()
 {
     Common::sound->play("Common:menu");
+    showScrollMenuDemo(_itemScroll, kDemoDelay, MakeItem::prefixOf(_itemScrollType));
     engine::Node* menu = node("menu");
     if (!menu)
         return;
@@ -193,33 +362,64 @@ void ToolScrollView::applyMakeItem(MakeItem* item)
 
 void ToolScrollView::showPageToolView()
 {
-    for (const char* name : {"pagebg", "up"}) {
-        TGBase* base = TGBase::convertToTGBase(node(name));
-        if (!base)
-            continue;
-        engine::Node* moved = node(name);
-        moved->stopAllActionsByTag(kPageSlideTag);
-        engine::Action* slide = moved->runAction(engine::MoveTo::create(kPageSlideSeconds, base->getSavedPosition()));
-        slide->setTag(kPageSlideTag);
-    }
+    slidePagePanel(false);
 }
 
 void ToolScrollView::hidePageToolView(bool enableUpButton)
 {
     Common::sound->play("Common:menu");
+    slidePagePanel(true);
+    if (TGBase* up = TGBase::convertToTGBase(node("up")))
+        up->setEnabled(enableUpButton);
+}
+
+void ToolScrollView::slidePagePanel(bool hide)
+{
+    TGScrollLayer* pages = getPageScrollLayer();
+    if (pages)
+        pages->setEnabled(false);
+    float longest = 0.0f;
     for (const char* name : {"pagebg", "up"}) {
         TGBase* base = TGBase::convertToTGBase(node(name));
         if (!base)
             continue;
         engine::Node* moved = node(name);
-        const float drop = std::string(name) == "up" ? kUpHideDrop : kPageHideDrop;
+        const float drop = !hide ? 0.0f : std::string(name) == "up" ? kUpHideDrop : kPageHideDrop;
         moved->stopAllActionsByTag(kPageSlideTag);
         engine::Action* slide =
             moved->runAction(engine::MoveTo::create(kPageSlideSeconds, base->getSavedPosition() - engine::Vec2(0, drop)));
         slide->setTag(kPageSlideTag);
+        longest = kPageSlideSeconds;
     }
-    if (TGBase* up = TGBase::convertToTGBase(node("up")))
-        up->setEnabled(enableUpButton);
+    if (!pages)
+        return;
+    if (longest <= 0.0f) {
+        pages->setEnabled(true);
+        return;
+    }
+    engine::Action* enable = pages->runAction(engine::Sequence::create(
+        engine::DelayTime::create(longest), engine::CallFunc::create([pages] { pages->setEnabled(true); })));
+    enable->setTag(kPageSlideTag);
+}
+
+void ToolScrollView::onClickUp()
+{
+    engine::Node* tray = node("pagebg");
+    TGBase* trayBase = TGBase::convertToTGBase(tray);
+    TGSprite* up = dynamic_cast<TGSprite*>(node("up"));
+    if (!tray || !trayBase || tray->getActionByTag(kPageSlideTag))
+        return;
+    const float y = tray->getPositionY();
+    const float saved = trayBase->getSavedPosition().y;
+    if (std::fabs(y - saved) < 0.5f) {
+        if (up)
+            up->loadSpriteTexture(kUpHideFile, false, true);
+        hidePageToolView(true);
+    } else if (std::fabs(y - (saved - kPageHideDrop)) < 0.5f) {
+        if (up)
+            up->loadSpriteTexture(kUpShowFile, false, true);
+        showPageToolView();
+    }
 }
 
 bool ToolScrollView::isExistObject(const std::string& key) const
