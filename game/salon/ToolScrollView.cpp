@@ -109,7 +109,8 @@ void ToolScrollView::initPageItem()
         PageItem* page = PageItem::create(i, layoutPage, this);
         if (!page)
             continue;
-        page->setPosition(layoutPage->getPosition());
+        // Pages close up over a missing one, so the strip has no empty page.
+        page->setPosition(PageItem::kWidth * float(_pages.size()), layoutPage->getPositionY());
         const int zOrder = layoutPage->getLocalZOrder();
         layoutPage->removeFromParent();
         pages->addChild(page, zOrder);
@@ -127,6 +128,7 @@ void ToolScrollView::initPageItem()
             tray->addChild(_trackBar, 1);
             _trackBar->setCount(int(_pages.size()));
             pages->setPageChangedTrackbar(_trackBar);
+            _trackBar->setCount(int(_pages.size()));
             _trackBar->setSelectIndex(0);
         }
     }
