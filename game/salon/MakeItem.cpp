@@ -82,6 +82,7 @@ bool MakeItem::init(int toolType, int index)
     _isCancel = record->value.empty();
     setName(_itemKey);
     setContentSize(engine::Size(kWidth, kHeight));
+    setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 
     _background = TGSprite::create(kBackgroundFile);

@@ -290,6 +290,7 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
     _itemScrollType = toolType;
     engine::Node* area = node("menu_layer");
     const float scale = area ? area->getScale() : 1.0f;
+    const engine::Rect window = area ? area->getBoundingBox() : kDefaultListArea;
     TGScrollLayer::Items items;
     for (int n = 1; isExistObject(MakeItem::keyOf(toolType, n)); ++n) {
         MakeItem* item = MakeItem::create(toolType, n);
@@ -298,19 +299,23 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
         item->Attach(this);
         item->setIsDragOutEnable(dragOutEnabled);
         item->setScale(scale);
-        item->setOnClick([this, item](engine::Node*, TGTouchEvent*) {
-            if (_itemScroll && _itemScroll->isScrollPaused())
-                return;
-            constexpr float kBounceStep = 0.2f;
-            PUtils::playItemBounceEffect(item->getIcon(), kBounceStep);
-            applyMakeItem(item);
-        });
-        item->setClickAble(true);
+        item->setPositionX(window.getMidX());
+        // The icon takes the click: the list makes its items themselves unclickable.
+        if (TGSprite* icon = item->getIcon()) {
+            icon->setClickAble(true);
+            icon->setTouchSwallowsTouches(false);
+            icon->setOnClick([this, item](engine::Node*, TGTouchEvent*) {
+                if (_itemScroll && _itemScroll->isScrollPaused())
+                    return;
+                constexpr float kBounceStep = 0.2f;
+                PUtils::playItemBounceEffect(item->getIcon(), kBounceStep);
+                applyMakeItem(item);
+            });
+        }
         items.emplace_back(TGScrollItem::create(item, MakeItem::kWidth, MakeItem::kHeight));
     }
     if (items.empty())
         return;
-    const engine::Rect window = area ? area->getBoundingBox() : kDefaultListArea;
     float spacing = 0.0f, startOffset = 0.0f;
     listSpread(int(items.size()), window.size.height, spacing, startOffset);
     _itemScroll = TGVScrollLayer::create(items, window, std::nullopt, false, kPressedOpacity,

@@ -1,10 +1,15 @@
 // Styling: the customer with the free-mode tool picker under her, as free styling shows them.
 // Every tool works: lift one with a click, carry a hair tool onto a highlighted part, open an
 // item list and click or drag an item, page through the tools, hide the tray with the arrow.
-// The state file tells the customer's look ("model") and the current tool state ("toolState").
+// The menu key brings the next customer on a new scene, as the game's next styling scene
+// does. The state file tells the customer's look ("model"), the current tool state
+// ("toolState") and the picker's buttons, items and salon pictures ("picker").
 
+#include <cstdio>
 #include <string>
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +31,7 @@ using engine::Vec2;
 
 constexpr const char* kPickerFile = "game/json/p002_tool.json";
 constexpr int kPickerZOrder = 100;
+constexpr int kSparkles = 15;
 
 void writeHairs(host::JsonWriter& w, const Model& model)
 {
@@ -146,6 +152,8 @@ private:
                 w.Double(at.x);
                 w.Key("y");
                 w.Double(at.y);
+                w.Key("top");
+                w.Double(item->convertToWorldSpace(Vec2(0.0f, item->getContentSize().height)).y);
                 w.Key("selected");
                 w.Bool(item->getItemIsSelected());
                 w.EndObject();
@@ -159,6 +167,17 @@ private:
             }
         }
         if (_model) {
+            w.Key("effects");
+            w.StartArray();
+            for (int i = 1; i <= kSparkles; ++i)
+                for (const char* suffix : {"", "_1"}) {
+                    char name[24];
+                    std::snprintf(name, sizeof name, "special%02d%s", i, suffix);
+                    engine::Node* effect = _model->getLayoutNode(name);
+                    if (effect && effect->isVisible())
+                        host::writeString(w, name);
+                }
+            w.EndArray();
             for (const char* name : {"bg", "bg_frame"})
                 if (TGSprite* picture = _model->getPicture(name)) {
                     w.Key(name);
@@ -183,6 +202,12 @@ private:
             if (_model)
                 _picker->Attach(_model);
         }
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [](engine::EventKeyboard::KeyCode key, engine::Event*) {
+            if (key == engine::EventKeyboard::KeyCode::Menu)
+                engine::Director::getInstance().replaceScene(StylingScene::create());
+        };
+        engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, this);
     }
 
     Model* _model = nullptr;          // a child
