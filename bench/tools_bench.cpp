@@ -18,7 +18,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/salon/Model.h"
+#include "engine/input/EventDispatcher.h"
 #include "game/salon/ToolItem.h"
+#include "game/salon/ToolScrollView.h"
 
 namespace {
 
@@ -76,6 +78,54 @@ void BM_ScissorDragMoveEvent(benchmark::State& state)
     engine::AutoreleasePool::getInstance().clear();
 }
 BENCHMARK(BM_ScissorDragMoveEvent)->Unit(benchmark::kMicrosecond);
+
+// The same drag through the real touch path: the finger takes the scissors out of the free
+// picker's first page, and each move event goes through the dispatcher to the carried tool,
+// which moves and asks the customer for the part under its working point.
+void BM_ScissorDragThroughPicker(benchmark::State& state)
+{
+    if (!startEngine()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    Model* model = customerOnStage();
+    ToolScrollView* picker = ToolScrollView::create("game/json/p002_tool.json");
+    ToolItem* scissors = picker ? picker->getToolItem("tool_2") : nullptr;
+    if (!model || !scissors) {
+        state.SkipWithError("no customer or no picker");
+        return;
+    }
+    picker->setPosition(Model::kWidth / 2.0f, 0.0f);
+    model->getParent()->addChild(picker, 100);
+    picker->Attach(model);
+    engine::Director::getInstance().stepTime(1.0f / 60.0f);
+
+    auto& touches = engine::EventDispatcher::getInstance();
+    engine::Vec2 finger = scissors->getParent()->convertToWorldSpace(scissors->getPosition());
+    touches.dispatchTouchesBegan({{1, finger}});
+    for (int step = 0; step < 10; ++step) {
+        finger.y += 10.0f;
+        touches.dispatchTouchesMoved({{1, finger}});
+    }
+    if (!scissors->isCarried()) {
+        state.SkipWithError("the scissors did not come out of the picker");
+        return;
+    }
+    float dx = 6.0f;
+    finger = engine::Vec2(120.0f, 700.0f);
+    for (auto _ : state) {
+        touches.dispatchTouchesMoved({{1, finger}});
+        finger.x += dx;
+        if (finger.x > 650.0f || finger.x < 120.0f) {
+            dx = -dx;
+            finger.y = finger.y > 1250.0f ? 700.0f : finger.y + 40.0f;
+        }
+    }
+    touches.dispatchTouchesCancelled({{1, finger}});
+    engine::Director::getInstance().end();
+    engine::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_ScissorDragThroughPicker)->Unit(benchmark::kMicrosecond);
 
 void BM_ScissorCutLands(benchmark::State& state)
 {
