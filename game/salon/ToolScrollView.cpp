@@ -370,6 +370,9 @@ void ToolScrollView::applyMakeItem(MakeItem* item)
 void ToolScrollView::showPageToolView()
 {
     slidePagePanel(false);
+    // A tool carried out of the tray took the button away; the tray is back, so is the button.
+    if (TGBase* up = TGBase::convertToTGBase(node("up")))
+        up->setEnabled(true);
 }
 
 void ToolScrollView::hidePageToolView(bool enableUpButton)
