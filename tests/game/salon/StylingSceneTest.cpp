@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -57,7 +58,11 @@ protected:
             FROSTLOCKS_TESTBED_EXE,
             {"styling", "--headless", "--script", path("script.txt"), "--out", path("out"), "--data", path("data")},
             {{"XDG_DATA_HOME", path("xdg")}, {"HOME", path("home")}});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // A failed run ends the test here: its state files are not there to read.
+        if (run.exitCode != 0) {
+            ADD_FAILURE() << "exit code " << run.exitCode << ": " << run.err;
+            throw std::runtime_error("the styling run failed");
+        }
     }
 
     rapidjson::Document state(const std::string& file)
@@ -65,7 +70,10 @@ protected:
         rapidjson::Document doc;
         const std::string text = hosttest::readText(path("out/" + file));
         doc.Parse(text.c_str(), text.size());
-        EXPECT_FALSE(doc.HasParseError()) << file;
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("model") || !doc.HasMember("picker")) {
+            ADD_FAILURE() << "no state in " << file;
+            throw std::runtime_error("no state file");
+        }
         return doc;
     }
 
@@ -75,12 +83,11 @@ protected:
             if (std::string(part["HairKey"].GetString()) == key)
                 return &part;
         ADD_FAILURE() << "no part " << key;
-        return nullptr;
+        throw std::runtime_error("no such part");
     }
     static int length(const rapidjson::Document& doc, const char* key)
     {
-        const rapidjson::Value* part = hair(doc, key);
-        return part ? (*part)["HairLenIndex"].GetInt() : -1;
+        return (*hair(doc, key))["HairLenIndex"].GetInt();
     }
     static const rapidjson::Value* tool(const rapidjson::Document& doc, const char* key)
     {
@@ -88,7 +95,7 @@ protected:
             if (std::string(button["key"].GetString()) == key)
                 return &button;
         ADD_FAILURE() << "no tool " << key;
-        return nullptr;
+        throw std::runtime_error("no such tool");
     }
     static std::string selectedItem(const rapidjson::Document& doc)
     {
