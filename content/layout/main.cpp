@@ -15,6 +15,7 @@
 #include "content/layout/SceneLayouts.h"
 #include "content/layout/ShowcaseLayouts.h"
 #include "content/layout/SurveyLayouts.h"
+#include "content/layout/ToolLayout.h"
 
 int main(int argc, char** argv)
 {
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     std::vector<content::layout::LayoutFile> layouts = content::layout::showcaseLayouts();
     layouts.push_back(content::layout::modelLayout());
     for (auto& layout : content::layout::dialogLayouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::toolLayouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::format1Layouts())
         layouts.push_back(std::move(layout));
