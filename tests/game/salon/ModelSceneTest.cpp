@@ -1,6 +1,8 @@
 // The model testbed scene run headless through its buttons, as a script writer drives it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -16,7 +18,7 @@ class ModelScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::path(::testing::TempDir()) / "model_scene";
+        dir = fs::path(::testing::TempDir()) / ("model_scene_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

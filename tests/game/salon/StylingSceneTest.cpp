@@ -3,6 +3,8 @@
 // a part of the hair (or beside her), taps tools and items by name, and reads the state file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -39,7 +41,8 @@ protected:
     void SetUp() override
     {
         dir = fs::path(::testing::TempDir()) /
-              (std::string("styling_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              (std::string("styling_") + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

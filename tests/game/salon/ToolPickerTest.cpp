@@ -3,6 +3,8 @@
 // target look made with only the tools that level's picker offers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -137,7 +139,7 @@ TEST_F(ToolPicker, ALayoutWithoutAPageGivesTheOtherPagesAndAsManyDots)
     rapidjson::StringBuffer out;
     rapidjson::Writer<rapidjson::StringBuffer> writer(out);
     doc.Accept(writer);
-    const fs::path file = fs::path(::testing::TempDir()) / "p002_tool_no_page2.json";
+    const fs::path file = fs::path(::testing::TempDir()) / ("p002_tool_no_page2_" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << out.GetString();
 
     ToolScrollView* picker = makePicker(file.string());

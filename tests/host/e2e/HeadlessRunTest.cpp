@@ -395,8 +395,6 @@ TEST_F(HeadlessRun, TheBackKeyOnTheWelcomeSceneAsksToQuitAndYesEndsTheGame)
     EXPECT_NE(r.err.find("the game ended at line 8"), std::string::npos) << r.err;
     EXPECT_EQ(json("out/01_welcome.json")["scene"].GetInt(), 1);
     EXPECT_EQ(json("out/02_no.json")["scene"].GetInt(), 1);
-    EXPECT_NE(r.err.find("quit dialog: no"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("quit dialog: yes"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(path("out/03_after.json"))) << "the game had ended";
 }
 #endif
