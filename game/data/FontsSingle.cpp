@@ -86,8 +86,7 @@ bool FontsSingle::getFontsConfig(const std::string& cssStyle, _fontsConfig& conf
     if (_styleFileText.empty())
         return false;
     rapidjson::Document document;
-    document.Parse(_styleFileText.data(), _styleFileText.size());
-    if (document.HasParseError())
+    if (!RapidJsonUtils::parseDocument(document, _styleFileText, "text styles"))
         return false;
     const rapidjson::Value* node = &document;
     for (const char* name : {"Content", "Content", "ObjectData"}) {

@@ -4,6 +4,7 @@
 // a value that is not an object at all.
 
 #include <string>
+#include <string_view>
 
 #include <rapidjson/document.h>
 
@@ -15,6 +16,18 @@ enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
 
 class RapidJsonUtils {
 public:
+    // Deepest nesting of arrays and objects a game file may have, and its largest size.
+    static constexpr int kMaxDepth = 256;
+    static constexpr size_t kMaxBytes = 16u << 20;
+
+    // Parses a whole JSON text without recursion (a deeply nested file cannot overflow the
+    // stack). False, with a log line naming `what`, for a text that is not JSON, nests deeper
+    // than kMaxDepth or is larger than kMaxBytes; the document is then empty. Every JSON file
+    // the game reads goes through here.
+    static bool parseDocument(rapidjson::Document& document, std::string_view text, const char* what);
+    // Nesting depth of arrays and objects (brackets inside strings do not count).
+    static int nestingDepth(std::string_view text);
+
     struct Vec3 {
         float x = 0.0f, y = 0.0f, z = 0.0f;
         bool operator==(const Vec3&) const = default;

@@ -193,7 +193,8 @@ TEST_F(FontsLabels, ABrokenStyleFileGivesSystemFontLabels)
 {
     const std::string files[] = {"", "{\"Content\": {\"Content\": {\"ObjectData\": {\"Children\": [",
                                  R"({"Content": {"Content": {"ObjectData": {"Children": {"Name": "fonts_css_1"}}}}})",
-                                 R"({"Content": 5})", "[1, 2]", "\xff\xfe garbage"};
+                                 R"({"Content": 5})", "[1, 2]", "\xff\xfe garbage",
+                                 std::string(200000, '[')};
     for (const std::string& text : files) {
         fonts()->loadStyleFile(stage.write("broken.json", text));
         FontsSingle::_fontsConfig config;

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessBadScript, testing::Values(
     BadScript{"shot a.png\nwait 1\nfly 3 4\n", "line 3: 'fly 3 4': unknown command"},
     BadScript{"shot a.png\n# note\n\ntap 10\n", "line 4: 'tap 10'"},
     BadScript{"shot a.png\nwait soon\n", "line 2: 'wait soon': 'soon' is not a number"},
-    BadScript{"shot a.png\nstate ../../x.json\n", "line 2"}));
+    BadScript{"shot a.png\nstate ../../x.json\n", "line 2"},
+    BadScript{"shot a.png\n\v\n", "line 2:"}));
 
 TEST_F(HeadlessRun, ALineThatCannotBeCarriedOutExitsThree)
 {
