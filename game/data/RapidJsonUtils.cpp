@@ -1,8 +1,7 @@
 #include "game/data/RapidJsonUtils.h"
 
-#include "engine/base/Log.h"
+#include "engine/platform/JsonText.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -19,49 +18,11 @@ uint8_t lowByte(double value)
 
 } // namespace
 
-int RapidJsonUtils::nestingDepth(std::string_view text)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max(deepest, ++depth);
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-    }
-    return deepest;
-}
+int RapidJsonUtils::nestingDepth(std::string_view text) { return engine::jsonNestingDepth(text); }
 
 bool RapidJsonUtils::parseDocument(rapidjson::Document& document, std::string_view text, const char* what)
 {
-    document.SetNull();
-    if (text.size() > kMaxBytes) {
-        engine::Log::warn("TGUtils", "%s: %zu bytes is larger than a JSON file may be", what, text.size());
-        return false;
-    }
-    if (nestingDepth(text) > kMaxDepth) {
-        engine::Log::warn("TGUtils", "%s: nested deeper than %d levels", what, kMaxDepth);
-        return false;
-    }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        engine::Log::warn("TGUtils", "%s: not JSON (error %d at byte %zu)", what, int(document.GetParseError()),
-                    document.GetErrorOffset());
-        document.SetNull();
-        return false;
-    }
-    return true;
+    return engine::parseJson(document, text, what);
 }
 
 const rapidjson::Value* RapidJsonUtils::findMember(const rapidjson::Value& object, const char* name)

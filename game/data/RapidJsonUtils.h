@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/Types.h"
+#include "engine/platform/JsonText.h"
 
 // The engine's text alignment values.
 enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
@@ -17,13 +18,11 @@ enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
 class RapidJsonUtils {
 public:
     // Deepest nesting of arrays and objects a game file may have, and its largest size.
-    static constexpr int kMaxDepth = 256;
-    static constexpr size_t kMaxBytes = 16u << 20;
+    static constexpr int kMaxDepth = engine::kMaxJsonDepth;
+    static constexpr size_t kMaxBytes = engine::kMaxJsonBytes;
 
-    // Parses a whole JSON text without recursion (a deeply nested file cannot overflow the
-    // stack). False, with a log line naming `what`, for a text that is not JSON, nests deeper
-    // than kMaxDepth or is larger than kMaxBytes; the document is then empty. Every JSON file
-    // the game reads goes through here.
+    // engine::parseJson: the whole text without recursion, within the limits above. False, with
+    // a log line naming `what`, for anything else; the document is then null.
     static bool parseDocument(rapidjson::Document& document, std::string_view text, const char* what);
     // Nesting depth of arrays and objects (brackets inside strings do not count).
     static int nestingDepth(std::string_view text);

@@ -119,8 +119,9 @@ TEST(RapidJsonUtils, DocumentsParseUpToTheDepthLimit)
     for (const Case& c : cases) {
         rapidjson::Document document;
         EXPECT_EQ(RapidJsonUtils::parseDocument(document, c.text, "test"), c.parses) << c.text.substr(0, 40);
-        if (!c.parses)
+        if (!c.parses) {
             EXPECT_TRUE(document.IsNull());
+        }
     }
     EXPECT_EQ(RapidJsonUtils::nestingDepth(R"({"a": ["]", {"b": "\"{"}]})"), 3);
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The one way JSON files are parsed: without recursion, so a deeply nested file cannot overflow
+// the stack, and within a nesting and a size limit. Every reader of JSON (tables, text styles,
+// layouts, skeletons) goes through here.
+
+#include <cstddef>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+namespace engine {
+
+constexpr int kMaxJsonDepth = 256;
+constexpr size_t kMaxJsonBytes = size_t(16) << 20;
+
+// False, with a log line naming `what`, for a text that is not JSON, nests deeper than
+// kMaxJsonDepth or is larger than kMaxJsonBytes; the document is then null.
+bool parseJson(rapidjson::Document& document, std::string_view text, const char* what);
+// Nesting depth of arrays and objects (brackets inside strings do not count).
+int jsonNestingDepth(std::string_view text);
+
+} // namespace engine
