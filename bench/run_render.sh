@@ -1,35 +1,49 @@
 #!/usr/bin/env bash
-# Runs the render benchmark and prints the median of five repetitions of each case, then the
-# ratio of our 20 000-sprite frame to SDL2's software renderer drawing the same sprites.
-# Usage: bench/run_render.sh [build folder]   (default: build)
+# Runs the render benchmark's cases in turn (ours, SDL software, SDL GLES2, ours, ...), so that a
+# change of the machine's load falls on every case alike, and prints each case's median frame
+# time over the rounds and, per round, the ratio of our 20 000-sprite frame to each SDL2 peer
+# measured right beside it, with the median of those ratios.
+# Usage: bench/run_render.sh [build folder] [rounds]   (defaults: build, 7)
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build}"
+rounds="${2:-7}"
 binary="$build/bench/bench_render"
 if [ ! -x "$binary" ]; then
   echo "run_render: $binary not built (cmake --build $build --target bench_render)" >&2
   exit 1
 fi
 
-json="$(mktemp)"
-trap 'rm -f "$json"' EXIT
-"$binary" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+cases=("BM_OurRendererRuns/20000" "BM_SdlSoftwareRuns/20000" "BM_SdlGles2Runs/20000"
+       "BM_OurRendererRuns/1000" "BM_OurRendererInterleaved/20000" "BM_OurRendererRunsNearest/20000")
+for ((round = 0; round < rounds; ++round)); do
+  for i in "${!cases[@]}"; do
+    "$binary" --benchmark_filter="^${cases[$i]}\$" --benchmark_min_time=0.5 \
+      --benchmark_out="$out/r${round}_c${i}.json" --benchmark_out_format=json >/dev/null
+  done
+done
 
-python3 - "$json" <<'PY'
-import json, sys
-runs = json.load(open(sys.argv[1]))["benchmarks"]
-medians = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
-print(f"{'case':36} {'frame ms':>10} {'draw calls':>11}")
-for name, r in medians.items():
-    calls = r.get("draw_calls")
-    print(f"{name:36} {r['real_time']:10.2f} {'' if calls is None else int(calls):>11}")
-ours = medians.get("BM_OurRendererRuns/20000")
-peer = medians.get("BM_SdlSoftwareRuns/20000")
-if ours and peer:
-    print(f"ratio ours / SDL software at 20000 sprites: {ours['real_time'] / peer['real_time']:.2f}")
-gles = medians.get("BM_SdlGles2Runs/20000")
-if ours and gles:
-    print(f"ratio ours / SDL GLES2 at 20000 sprites: {ours['real_time'] / gles['real_time']:.2f}")
+python3 - "$out" "$rounds" "${cases[@]}" <<'PY'
+import json, statistics, sys
+folder, rounds, cases = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+times = {c: [] for c in cases}
+calls = {}
+for r in range(rounds):
+    for i, c in enumerate(cases):
+        run = json.load(open(f"{folder}/r{r}_c{i}.json"))["benchmarks"][0]
+        times[c].append(run["real_time"])
+        calls[c] = run.get("draw_calls")
+print(f"{'case':36} {'median ms':>10} {'min':>8} {'max':>8} {'draw calls':>11}")
+for c in cases:
+    t = times[c]
+    dc = calls[c]
+    print(f"{c:36} {statistics.median(t):10.2f} {min(t):8.2f} {max(t):8.2f} {'' if dc is None else int(dc):>11}")
+ours = times["BM_OurRendererRuns/20000"]
+for peer, label in (("BM_SdlSoftwareRuns/20000", "SDL software"), ("BM_SdlGles2Runs/20000", "SDL GLES2")):
+    ratios = [o / p for o, p in zip(ours, times[peer])]
+    print(f"ours / {label} at 20000 sprites, per round: " + " ".join(f"{x:.2f}" for x in ratios)
+          + f"  median {statistics.median(ratios):.2f}")
 PY

@@ -4,6 +4,7 @@
 #include "content/art/ModelArt.h"
 
 #include "content/common/CustomerGeometry.h"
+#include "content/common/Shading.h"
 
 #include <algorithm>
 
@@ -517,15 +518,36 @@ Canvas drawHeadwear(int index)
         }
         break;
     }
-    case 15: { // fur hat
-        const Pt a = P(kCx - 160, 1096), b = P(kCx + 160, 1250);
-        roundRectPath(cr, a.x, b.y, b.x - a.x, a.y - b.y, 50);
+    case 15: { // fur hat: a soft knitted dome, a fluffy cream brim and a pom-pom
+        const Pt l = P(kCx - 158, 1104), r = P(kCx + 158, 1104), top = P(kCx, 1236);
+        cairo_move_to(cr, l.x, l.y);
+        cairo_curve_to(cr, l.x - 6, top.y - 20, r.x + 6, top.y - 20, r.x, r.y);
+        cairo_close_path(cr);
         fillStroke(cr, pal::kPurple, 4);
-        for (int i = 0; i < 9; ++i) {
-            const Pt f = P(kCx - 160 + i * 40, 1096);
-            ellipsePath(cr, f.x, f.y, 30, 24);
-            fillStroke(cr, pal::kCream, Rgb::bytes(190, 170, 150), 3);
+        // knit ribs following the dome
+        for (int i = -3; i <= 3; ++i) {
+            const Pt a = P(kCx + i * 40, 1110), m = P(kCx + i * 32, 1180), e = P(kCx + i * 14, 1208);
+            cairo_move_to(cr, a.x, a.y);
+            cairo_curve_to(cr, m.x, m.y, m.x, m.y, e.x, e.y);
+            stroke(cr, content::coolShade(pal::kPurple, 0.3).withAlpha(0.7), 3);
         }
+        // the fur brim: many overlapping puffs along a curve that hugs the head
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i <= 14; ++i) {
+                const double t = i / 14.0, x = kCx - 168 + t * 336;
+                const double y = 1098 + 14 * std::sin(t * kPi) + row * 16 + ((i * 7) % 3) * 3;
+                const Pt f = P(x, y);
+                ellipsePath(cr, f.x, f.y, 22 - row * 3, 18 - row * 2);
+                fillStroke(cr, pal::kCream, Rgb::bytes(176, 150, 132), 2.5);
+            }
+        const Pt pom = P(kCx + 6, 1222);
+        for (int i = 0; i < 10; ++i) {
+            const double a = i * 2 * kPi / 10;
+            ellipsePath(cr, pom.x + 16 * std::cos(a), pom.y + 14 * std::sin(a), 16, 14);
+            fillStroke(cr, pal::kCream, Rgb::bytes(176, 150, 132), 2.5);
+        }
+        ellipsePath(cr, pom.x, pom.y, 20, 18);
+        fill(cr, pal::kCream);
         break;
     }
     case 16: { // bell headband
@@ -561,7 +583,7 @@ Canvas drawHeadwear(int index)
     }
     default: break;
     }
-    return c;
+    return content::withDropShadow(c, 3.0, 5.0, 2.5);
 }
 
 // ---- earrings ----
@@ -612,7 +634,7 @@ Canvas drawEarring(int index)
         default: break;
         }
     }
-    return c;
+    return content::withDropShadow(c, 3.0, 5.0, 2.5);
 }
 
 // ---- necklaces ----
@@ -708,7 +730,7 @@ Canvas drawNecklace(int index)
     }
     default: break;
     }
-    return c;
+    return content::withDropShadow(c, 3.0, 5.0, 2.5);
 }
 
 } // namespace art

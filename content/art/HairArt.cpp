@@ -1,5 +1,7 @@
 #include "content/art/HairArt.h"
 
+#include "content/common/Shading.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -23,7 +25,7 @@ struct StyleLook {
 
 constexpr StyleLook kLooks[kHairStyles] = {
     {0.0, Wave::Sine, 5.0, 190.0, 0.0, 1.0, Tip::Pointed, 3},      // 1 natural: soft, pointed ends
-    {-8.0, Wave::None, 0.0, 1.0, 0.0, 1.0, Tip::Blunt, 1},          // 2 straight: sleek, blunt cut
+    {-8.0, Wave::None, 0.0, 1.0, 0.0, 1.0, Tip::Blunt, 3},          // 2 straight: sleek clumps, uneven cut
     {10.0, Wave::Sine, 17.0, 120.0, 0.0, 1.0, Tip::Lobes, 3},       // 3 big soft waves
     {16.0, Wave::Sine, 7.0, 44.0, 9.0, 44.0, Tip::Ringlets, 3},     // 4 springy ringlets
     {8.0, Wave::Triangle, 12.0, 50.0, 0.0, 1.0, Tip::Teeth, 4},     // 5 crimped zigzag
@@ -98,7 +100,7 @@ double tipDepth(const StyleLook& look, int locks, double u)
     const double lift = kLift[lock % 8];
     switch (look.tip) {
     case Tip::Pointed: return lift + 34.0 * std::pow(std::abs(2 * f - 1), 0.8);
-    case Tip::Blunt: return 6.0 * std::pow(std::abs(2 * u - 1), 4.0);
+    case Tip::Blunt: return 2.0 + lift * 0.45 + 9.0 * std::pow(std::abs(2 * f - 1), 3.0);
     case Tip::Lobes: return lift * 0.6 + 22.0 * (1 - std::sqrt(std::max(0.0, 1 - (2 * f - 1) * (2 * f - 1))));
     case Tip::Ringlets: return lift * 0.5 + 26.0 * (1 - std::sqrt(std::max(0.0, 1 - (2 * f - 1) * (2 * f - 1))));
     case Tip::Teeth: return 26.0 * std::abs(2 * f - 1);
@@ -119,7 +121,8 @@ Piece buildPiece(HairKind kind, const StyleLook& look, double tipY)
     const KindShape ks = shapeOf(kind);
     const g::HairSpot& spot = g::hairSpot(kind);
     const double cx = g::kCentreX, cy = g::kHeadCentre.y;
-    const double apexY = spot.anchor.y + 2.0;
+    // The crown lies just inside the picture: a round head, never cut flat by the top edge.
+    const double apexY = spot.anchor.y - kCrownInset;
     const double ry = apexY - cy;
     const double rx = ks.capRx + look.volume;
     const int capN = 36;
@@ -201,10 +204,9 @@ void massPath(cairo_t* cr, const std::vector<Pt>& outer, const std::vector<Pt>& 
     all.insert(all.end(), tip.begin() + 1, tip.end() - 1);
     all.insert(all.end(), inner.rbegin(), inner.rend());
     if (halves) {
-        // close along the centre line, beyond the picture edge so the anchor corner is solid hair
+        // close along the centre line, just beyond the picture edge so the mirrored halves meet
         all.push_back({width + 6.0, inner.front().y});
-        all.push_back({width + 6.0, -6.0});
-        all.push_back({outer.front().x, -6.0});
+        all.push_back({width + 6.0, outer.front().y});
     }
     polyline(cr, all, true);
 }
@@ -218,78 +220,124 @@ std::vector<Pt> strand(const std::vector<Pt>& outer, const std::vector<Pt>& inne
 }
 
 
-// Strand lines, shine and curl marks inside the clipped mass.
+// One lock wound into ringlets: an S-curve strand that swings side to side down the lock.
+std::vector<Pt> ringletStrand(const std::vector<Pt>& outer, const std::vector<Pt>& inner, double u, size_t from,
+                              double period, double amp)
+{
+    std::vector<Pt> s;
+    for (size_t i = from; i < outer.size(); ++i) {
+        const Pt a = outer[i], b = inner[i];
+        const double across = (b - a).length();
+        const double d = double(i - from) * 5.0;
+        const double swing = amp * std::sin(d / period * 2 * kPi) / std::max(across, 1.0);
+        s.push_back(a.lerp(b, std::clamp(u + swing, 0.02, 0.98)));
+    }
+    return s;
+}
+
+// Clumps, sheen, tips and curl detail inside the clipped mass.
 void drawHairDetails(cairo_t* cr, const Piece& pic, const StyleLook& look, const Tones& t, const HairPaint& paint,
                      bool halves)
 {
     const size_t n = pic.outer.size();
-    const Rgb line = t.shade;
-    const Rgb dark = paint.pattern == HairPaint::Pattern::Rainbow ? Rgb::bytes(70, 30, 80, 0.5) : t.outline;
+    const size_t cap = size_t(pic.capSamples);
+    const bool rainbow = paint.pattern == HairPaint::Pattern::Rainbow;
+    const Rgb dark = rainbow ? Rgb::bytes(70, 30, 80, 0.5) : t.outline;
+    const bool curly = look.tip == Tip::Ringlets || look.tip == Tip::Puffs;
 
+    // clumps: a soft dark band between two clumps, a light band down the middle of each; the
+    // narrow halves hold three clumps, the wide back hair five
+    const std::vector<double> edges = halves ? std::vector<double>{0.34, 0.67} : std::vector<double>{0.2, 0.4, 0.6, 0.8};
+    const std::vector<double> middles = halves ? std::vector<double>{0.5} : std::vector<double>{0.3, 0.5, 0.7};
+    for (size_t i = 0; i < edges.size() && !curly; ++i) {
+        const size_t from = size_t(3 + (i % 2) * 4);
+        const std::vector<Pt> line = strand(pic.outer, pic.inner, edges[i], from, n);
+        smoothPath(cr, line, false);
+        stroke(cr, t.shade.withAlpha(t.shade.a * 0.5), 8.0);
+        smoothPath(cr, line, false);
+        stroke(cr, t.shade, 2.6);
+    }
+    for (size_t i = 0; i < middles.size(); ++i) {
+        const size_t from = cap / 3 + (i % 3) * 3;
+        const size_t to = n - (4 + (i * 7) % 6);
+        if (to <= from + 3)
+            continue;
+        if (curly)
+            continue;
+        smoothPath(cr, strand(pic.outer, pic.inner, middles[i], from, to), false);
+        stroke(cr, t.light.withAlpha(0.3), 5.0);
+    }
     if (paint.pattern == HairPaint::Pattern::Highlights)
-        for (double u : {0.3, 0.72}) {
+        for (double u : {0.3, 0.7}) {
             smoothPath(cr, strand(pic.outer, pic.inner, u, 2, n), false);
             stroke(cr, paint.streak, 11.0);
+            smoothPath(cr, strand(pic.outer, pic.inner, u + 0.03, 4, n - 2), false);
+            stroke(cr, paint.streak.lighter(0.4), 3.0);
         }
-    // shade band along the face side
-    if (halves && paint.pattern != HairPaint::Pattern::Rainbow) {
-        smoothPath(cr, strand(pic.outer, pic.inner, 0.97, size_t(pic.capSamples / 2), n), false);
-        stroke(cr, t.shade, 10.0);
+    // shade along the face side
+    if (halves && !rainbow) {
+        smoothPath(cr, strand(pic.outer, pic.inner, 0.97, cap / 2, n), false);
+        stroke(cr, t.shade, 9.0);
     }
-    // strands
-    const double us[] = {0.18, 0.34, 0.5, 0.66, 0.82};
-    for (int i = 0; i < 5; ++i) {
-        const size_t from = size_t(2 + (i % 2) * 3);
-        const size_t to = n - size_t(2 + (i * 7) % 5);
-        smoothPath(cr, strand(pic.outer, pic.inner, us[i], from, to), false);
-        stroke(cr, line, 2.6);
+    // darker tips: the last stretch of every lock deepens toward its end
+    if (!pic.tip.empty()) {
+        double tipTop = 1e9, tipBottom = -1e9;
+        for (const Pt& q : pic.tip) {
+            tipTop = std::min(tipTop, q.y);
+            tipBottom = std::max(tipBottom, q.y);
+        }
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0, tipTop - 50.0, 0, tipBottom);
+        cairo_pattern_add_color_stop_rgba(fade, 0.0, t.tips.r, t.tips.g, t.tips.b, 0.0);
+        cairo_pattern_add_color_stop_rgba(fade, 1.0, t.tips.r, t.tips.g, t.tips.b, t.tips.a);
+        cairo_set_source(cr, fade);
+        cairo_paint(cr);
+        cairo_pattern_destroy(fade);
     }
-    // shine along the dome and a glint down the lock
+    // the sheen: across the back hair a light arc over the dome, higher in the middle as the
+    // dome is; across a half a short band where the lock turns down past the temple; and a
+    // glint down the lock
     {
-        const double alpha = 1.0;
-        const size_t c0 = size_t(pic.capSamples * 0.12), c1 = size_t(pic.capSamples * 0.45);
-        for (double u : {0.3, 0.42}) {
-            smoothPath(cr, strand(pic.outer, pic.inner, u, c0, c1), false);
-            stroke(cr, t.light.withAlpha(alpha), u < 0.35 ? 6.0 : 3.5);
+        const size_t base = size_t(cap * (halves ? 0.78 : 0.42));
+        std::vector<Pt> arc;
+        for (int k = 0; k <= 12; ++k) {
+            const double u = (halves ? 0.18 : 0.1) + (halves ? 0.64 : 0.8) * k / 12.0;
+            const size_t row = std::min(n - 1, base + (halves ? 0 : size_t(std::lround(7.0 * (2 * u - 1) * (2 * u - 1)))));
+            const size_t drop = halves ? 0 : size_t(std::lround(5.0 * (1.0 - (2 * u - 1) * (2 * u - 1))));
+            arc.push_back(pic.outer[row - std::min(row, drop)].lerp(pic.inner[row - std::min(row, drop)], u));
         }
-        if (n > size_t(pic.capSamples) + 24) {
-            smoothPath(cr, strand(pic.outer, pic.inner, 0.42, size_t(pic.capSamples) + 6,
-                                  size_t(pic.capSamples) + 20), false);
-            stroke(cr, t.light.withAlpha(alpha), 5.0);
+        smoothPath(cr, arc, false);
+        stroke(cr, t.light.withAlpha(0.4), halves ? 12.0 : 16.0);
+        smoothPath(cr, arc, false);
+        stroke(cr, t.light.withAlpha(0.7), halves ? 4.5 : 6.0);
+        if (n > cap + 24) {
+            smoothPath(cr, strand(pic.outer, pic.inner, 0.42, cap + 6, cap + 20), false);
+            stroke(cr, t.light.withAlpha(0.8), 5.0);
         }
     }
-    // curl marks
-    if (look.tip == Tip::Ringlets || look.tip == Tip::Puffs) {
-        const double r = look.tip == Tip::Ringlets ? 8.0 : 10.0;
-        for (size_t i = size_t(pic.capSamples) + 6; i + 4 < n; i += size_t(look.bumpPeriod / 5.0)) {
-            for (double u : {0.25, 0.62}) {
-                const Pt c = pic.outer[i].lerp(pic.inner[i], u + ((i / 3) % 2) * 0.08);
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, c.x, c.y, r, 0.2 * kPi, 1.6 * kPi);
-                stroke(cr, dark, 2.4);
-            }
-        }
-        // spirals in the tip locks
-        const int locks = halves ? look.tipCount : look.tipCount * 2;
-        for (int l = 0; l < locks; ++l) {
-            const size_t idx = size_t((l + 0.5) / locks * (pic.tip.size() - 1));
-            const Pt c{pic.tip[idx].x, pic.tip[idx].y - 22.0};
-            cairo_new_sub_path(cr);
-            for (int s = 0; s <= 40; ++s) {
-                const double a = s * 0.32;
-                const double rr = 2.0 + s * 0.34;
-                const double x = c.x + rr * std::cos(a), y = c.y + rr * std::sin(a) * 0.9;
-                if (s == 0)
-                    cairo_move_to(cr, x, y);
-                else
-                    cairo_line_to(cr, x, y);
-            }
-            stroke(cr, dark, 2.4);
+    // ringlets (tight S-curves) and fluffy curls (loose, wide ones): each lock a soft shade band,
+    // a dark line and a light rim on every swing
+    if (curly) {
+        const bool ringlets = look.tip == Tip::Ringlets;
+        const double amp = ringlets ? 9.0 : 16.0;
+        const double period = ringlets ? look.bumpPeriod * 0.8 : look.bumpPeriod * 1.3;
+        const std::vector<double> us = halves ? std::vector<double>{0.25, 0.52, 0.78}
+                                              : std::vector<double>{0.14, 0.32, 0.5, 0.68, 0.86};
+        for (double u : us) {
+            const std::vector<Pt> line = ringletStrand(pic.outer, pic.inner, u, cap + 2, period, amp);
+            smoothPath(cr, line, false);
+            stroke(cr, t.shade.withAlpha(t.shade.a * 0.45), 9.0);
+            smoothPath(cr, line, false);
+            stroke(cr, dark.withAlpha(0.75), 2.4);
+            std::vector<Pt> rim = line;
+            for (Pt& q : rim)
+                q = q + Pt{-3.5, -2.5};
+            smoothPath(cr, rim, false);
+            stroke(cr, t.light.withAlpha(0.5), 2.6);
         }
     }
     if (look.wave == Wave::Triangle) {
         for (double u : {0.26, 0.58}) {
-            smoothPath(cr, strand(pic.outer, pic.inner, u, size_t(pic.capSamples), n - 3), false);
+            smoothPath(cr, strand(pic.outer, pic.inner, u, cap, n - 3), false);
             stroke(cr, dark.withAlpha(0.7), 2.0);
         }
     }
@@ -302,18 +350,37 @@ HairPaint plainHairPaint() { return {kDyeing004, HairPaint::Pattern::Plain, {}};
 HairTones hairTones(const HairPaint& p)
 {
     if (p.pattern == HairPaint::Pattern::Rainbow)
-        return {p.base, Rgb::bytes(70, 30, 80, 0.35), palette::kWhite.withAlpha(0.6), Rgb::bytes(96, 52, 104)};
-    return {p.base, p.base.darker(0.16), p.base.lighter(0.42), outlineOf(p.base)};
+        return {p.base, Rgb::bytes(70, 30, 80, 0.35), palette::kWhite.withAlpha(0.6), Rgb::bytes(96, 52, 104),
+                Rgb::bytes(70, 30, 90, 0.35)};
+    const double lightness = (std::max({p.base.r, p.base.g, p.base.b}) + std::min({p.base.r, p.base.g, p.base.b})) / 2;
+    if (lightness < 0.2) {
+        // black reads flat unless it shines: a blue-grey sheen and a cool deep shade
+        return {p.base, Rgb::bytes(14, 12, 22), Rgb::bytes(124, 138, 168), Rgb::bytes(10, 8, 16),
+                Rgb::bytes(8, 6, 14, 0.6)};
+    }
+    if (lightness > 0.9) {
+        // white hair as platinum: lavender in its shade, a cool outline
+        return {p.base, Rgb::bytes(198, 188, 232), palette::kWhite, Rgb::bytes(120, 104, 168),
+                Rgb::bytes(176, 162, 220, 0.7)};
+    }
+    return {p.base, content::coolShade(p.base, 0.2), content::warmLight(p.base, 0.42), outlineOf(p.base),
+            content::coolShade(p.base, 0.35).withAlpha(0.55)};
 }
 
 void fillHairPath(cairo_t* cr, const HairPaint& paint, double top, double height)
 {
     if (paint.pattern == HairPaint::Pattern::Rainbow) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+        if (y1 - y0 > 1.0) {
+            top = y0;
+            height = y1 - y0;
+        }
         cairo_pattern_t* grad = cairo_pattern_create_linear(0, top, 0, top + height);
         const Rgb bands[] = {Rgb::bytes(238, 64, 84), Rgb::bytes(255, 150, 54), Rgb::bytes(250, 214, 60),
                              Rgb::bytes(84, 196, 110), Rgb::bytes(70, 150, 236), Rgb::bytes(160, 96, 222)};
         for (int i = 0; i < 6; ++i)
-            cairo_pattern_add_color_stop_rgb(grad, 0.08 + i * 0.17, bands[i].r, bands[i].g, bands[i].b);
+            cairo_pattern_add_color_stop_rgb(grad, 0.06 + i * 0.176, bands[i].r, bands[i].g, bands[i].b);
         cairo_set_source(cr, grad);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(grad);
@@ -389,7 +456,7 @@ Canvas drawHairPart(HairKind kind, int style, int length, const HairPaint& paint
     drawHairDetails(cr, pic, look, t, paint, halves);
     cairo_restore(cr);
     massPath(cr, pic.outer, pic.tip, pic.inner, halves, spot.size.width);
-    stroke(cr, t.outline, 4.0);
+    stroke(cr, t.outline, 5.5);
     return c;
 }
 

@@ -25,14 +25,16 @@ constexpr Rgb kDyeing004 = Rgb::bytes(215, 130, 82);
 
 HairPaint plainHairPaint();
 
-// The tones a paint draws with: fill, strand lines, shine and outline.
+// The tones a paint draws with: fill, strand lines and clump shade, shine, outline, and the
+// deeper tone of the tips.
 struct HairTones {
-    Rgb base, shade, light, outline;
+    Rgb base, shade, light, outline, tips;
 };
 HairTones hairTones(const HairPaint& paint);
-// Fills the current path (kept) in the paint's main tone or pattern. A pattern runs down the
-// customer from model y kPatternTopY over kPatternHeight, so the parts' bands line up; top is
-// where that starts in the picture.
+// Fills the current path (kept) in the paint's main tone or pattern. The rainbow runs down the
+// path's own height, so every piece, however short, shows all of its bands; top and height
+// give the customer-wide span (from model y kPatternTopY over kPatternHeight) that a pattern
+// falls back to when the path has no height.
 constexpr double kPatternTopY = 1250.0;
 constexpr double kPatternHeight = 920.0;
 void fillHairPath(cairo_t* cr, const HairPaint& paint, double top, double height);
@@ -43,6 +45,9 @@ struct HairFolder {
     HairPaint paint;
 };
 const std::vector<HairFolder>& readyHairFolders();
+
+// Rows between a hanging part's top edge and its crown: the picture's top row stays clear.
+constexpr double kCrownInset = 9.0;
 
 constexpr int kHairStyles = 6;
 constexpr int kHairLengths = 4;

@@ -97,23 +97,44 @@ Canvas drawBangs(int style, const HairPaint& paint)
     fillHairPath(cr, paint, s.anchor.y - kPatternTopY, kPatternHeight);
     cairo_save(cr);
     cairo_clip(cr);
-    if (paint.pattern == HairPaint::Pattern::Highlights)
-        for (int i = 0; i < 4; ++i) {
-            const Pt top = onSpot(s, kCx - 60 + i * 40, 1150), bot = fringe[size_t(8 + i * 10)];
-            const Pt b = onSpot(s, bot.x, bot.y);
-            cairo_move_to(cr, top.x, top.y);
-            cairo_line_to(cr, b.x, b.y);
-            stroke(cr, paint.streak, 12);
-        }
     // strands from the crown down to the fringe, swept for side bangs
     const double sweep = style == 2 ? -60 : (style == 3 ? 60 : (style == 14 ? -40 : 0));
-    for (size_t i = 2; i + 2 < fringe.size(); i += 4) {
+    auto strandTo = [&](size_t i) {
         const Pt end = onSpot(s, fringe[i].x, fringe[i].y + 6);
         const Pt start = onSpot(s, kCx + (fringe[i].x - kCx) * 0.35 + sweep * 0.5, 1130);
         const Pt mid = onSpot(s, kCx + (fringe[i].x - kCx) * 0.8 + sweep, 1070);
         cairo_move_to(cr, start.x, start.y);
         cairo_curve_to(cr, mid.x, mid.y, mid.x, mid.y, end.x, end.y);
+    };
+    // clumps: a soft shade band between two, a light band down each
+    for (size_t i = 6; i + 6 < fringe.size(); i += 12) {
+        strandTo(i);
+        stroke(cr, t.shade.withAlpha(t.shade.a * 0.5), 8);
+        strandTo(i + 6);
+        stroke(cr, t.light.withAlpha(0.3), 5);
+    }
+    // highlight streaks run with the strands, never across them
+    if (paint.pattern == HairPaint::Pattern::Highlights)
+        for (size_t i : {size_t(8), size_t(20), size_t(30), size_t(40)}) {
+            strandTo(i);
+            stroke(cr, paint.streak, 12);
+        }
+    for (size_t i = 3; i + 3 < fringe.size(); i += 6) {
+        strandTo(i);
         stroke(cr, t.shade, 2.4);
+    }
+    // the ends of the fringe and of the side locks are a shade deeper: soft strokes along the
+    // lower edge, inside the clip so only the hair side shows
+    {
+        std::vector<Pt> edge = {onSpot(s, kCx + 168, sideTip + 40), onSpot(s, kCx + 150, sideTip), onSpot(s, kCx + 122, 960)};
+        for (const Pt& f : fringe)
+            edge.push_back(onSpot(s, f.x, f.y));
+        for (const Pt& p : {onSpot(s, kCx - 122, 960), onSpot(s, kCx - 150, sideTip), onSpot(s, kCx - 168, sideTip + 40)})
+            edge.push_back(p);
+        for (const auto& [width, alpha] : {std::pair{24.0, 0.25}, std::pair{11.0, 0.45}}) {
+            polyline(cr, edge, false);
+            stroke(cr, t.tips.withAlpha(t.tips.a * alpha), width);
+        }
     }
     // side locks
     for (int side : {-1, 1}) {
@@ -126,21 +147,25 @@ Canvas drawBangs(int style, const HairPaint& paint)
     const Pt h0 = onSpot(s, kCx - 90, 1100), h1 = onSpot(s, kCx, 1122), h2 = onSpot(s, kCx + 90, 1100);
     cairo_move_to(cr, h0.x, h0.y);
     cairo_curve_to(cr, h1.x - 30, h1.y, h1.x + 30, h1.y, h2.x, h2.y);
-    stroke(cr, t.light, 7);
+    stroke(cr, t.light.withAlpha(0.85), 10);
     if (style == 16) {
         // a braid across the hairline
         for (int i = 0; i < 9; ++i) {
             const Pt p = onSpot(s, kCx - 128 + i * 32, 1040 + 22 * std::sin(i * kPi / 8));
             ellipsePath(cr, p.x, p.y, 20, 13);
-            fillStroke(cr, paint.base.lighter(0.08), t.outline, 2.5);
+            fillStroke(cr, paint.base, t.outline, 2.5);
         }
     }
     if (style == 7 || style == 13)
         for (size_t i = 4; i + 4 < fringe.size(); i += 8) {
-            const Pt p = onSpot(s, fringe[i].x, fringe[i].y + 14);
+            // a small curl winding in just above the edge of each lock
+            const Pt p = onSpot(s, fringe[i].x, fringe[i].y + 16);
             cairo_new_sub_path(cr);
-            cairo_arc(cr, p.x, p.y, 8, 0.1 * kPi, 1.7 * kPi);
-            stroke(cr, t.outline, 2.4);
+            for (int k = 0; k <= 28; ++k) {
+                const double a = -0.5 * kPi + k * 0.36, r = 9.0 - k * 0.25;
+                cairo_line_to(cr, p.x + r * std::cos(a), p.y + r * std::sin(a));
+            }
+            stroke(cr, t.outline.withAlpha(0.8), 2.2);
         }
     if (style == 14) {
         const Pt p = onSpot(s, kCx - 100, 1000);
@@ -153,7 +178,7 @@ Canvas drawBangs(int style, const HairPaint& paint)
     }
     cairo_restore(cr);
     bangsSilhouette(cr, s, fringe, sideTip);
-    stroke(cr, t.outline, 4.0);
+    stroke(cr, t.outline, 5.5);
     return c;
 }
 
@@ -198,12 +223,16 @@ void bunBall(cairo_t* cr, const g::HairSpot& s, const HairPaint& paint, double x
                        c.x + r * 1.1, c.y + i * r * 0.32 + r * 0.05);
         stroke(cr, t.shade, 2.4);
     }
+    // a cool shade low on the right of the ball, a sheen arc high on the left
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c.x + r * 0.1, c.y + r * 0.1, r * 0.95, -0.1 * kPi, 0.65 * kPi);
+    stroke(cr, t.shade.withAlpha(t.shade.a * 0.6), r * 0.28);
     cairo_new_sub_path(cr);
     cairo_arc(cr, c.x - r * 0.15, c.y - r * 0.1, r * 0.6, 1.1 * kPi, 1.55 * kPi);
-    stroke(cr, t.light, r * 0.12);
+    stroke(cr, t.light.withAlpha(0.85), r * 0.16);
     cairo_restore(cr);
     outline();
-    stroke(cr, t.outline, 3.5);
+    stroke(cr, t.outline, 5.0);
 }
 
 void braidBun(cairo_t* cr, const g::HairSpot& s, const HairPaint& paint, double x, double y, double r)

@@ -92,7 +92,7 @@ Canvas dyeIcon(int dye)
     std::vector<Pt> blob;
     for (int i = 0; i < 14; ++i) {
         const double a = i * 2 * kPi / 14;
-        const double r = 30 + ((i * 7) % 5) * 2.2;
+        const double r = 27 + ((i * 7) % 5) * 2.0;
         blob.push_back({42 + r * std::cos(a), 44 + r * std::sin(a)});
     }
     smoothPath(cr, blob, true);
@@ -137,19 +137,48 @@ Canvas eyeIcon(int index)
     return fitIcon(eyes, {int(e.x) - rx, int(e.y) - ry, int(e.x) + rx, int(e.y) + ry}, 6);
 }
 
+// The face with its eyes, the pictures in `over` laid on at their spots, on a canvas that
+// covers the model from x0..x1 and from model y top down to bottom.
+Canvas faceCloseUp(const std::vector<std::pair<Canvas, g::Point>>& over, double x0, double x1, double top, double bottom)
+{
+    Canvas all(int(x1 - x0), int(top - bottom));
+    auto place = [&](const Canvas& pic, g::Point topLeft) { all.drawCanvas(pic, topLeft.x - x0, top - topLeft.y, 1); };
+    auto corner = [](const g::Spot& s) { return g::Point{s.centre.x - s.size.width / 2, s.centre.y + s.size.height / 2}; };
+    place(drawFace(1), corner(g::kFace));
+    place(drawEyes(1), corner(g::kEyes));
+    for (const auto& [pic, at] : over)
+        place(pic, at);
+    return all;
+}
+
+// Make-up shows as a close-up of eyes, cheeks and lips: the colours, not a bald head.
 Canvas makeupIcon(int index)
 {
-    const Canvas face = drawFace(1);
-    Canvas all(face.width(), face.height());
-    all.drawCanvas(face, 0, 0, 1);
-    auto place = [&](const Canvas& pic, const g::Spot& s) {
-        const g::Point p = g::toPicture(g::kFace, {s.centre.x - s.size.width / 2, s.centre.y + s.size.height / 2});
-        all.drawCanvas(pic, p.x, p.y, 1);
-    };
-    place(drawEyes(1), g::kEyes);
-    place(drawEyeShadow(index), g::kEyeShadow);
-    place(drawMakeup(index), g::kMakeup);
-    return fitIcon(all);
+    auto corner = [](const g::Spot& s) { return g::Point{s.centre.x - s.size.width / 2, s.centre.y + s.size.height / 2}; };
+    std::vector<std::pair<Canvas, g::Point>> over;
+    over.emplace_back(drawEyeShadow(index), corner(g::kEyeShadow));
+    over.emplace_back(drawMakeup(index), corner(g::kMakeup));
+    const Canvas face = faceCloseUp(over, g::kCentreX - 118, g::kCentreX + 118, g::kBrowY + 14, g::kMouthY - 30);
+    return fitIcon(face, {0, 0, face.width(), face.height()}, 3);
+}
+
+// A fringe shows on the forehead of a small face, zoomed so its edge is what the eye meets.
+Canvas bangsIcon(int style)
+{
+    const g::Point bangsCorner{g::kBangsAnchor.x - g::kBangsSize.width, g::kBangsAnchor.y};
+    std::vector<std::pair<Canvas, g::Point>> over;
+    over.emplace_back(drawBangs(style, plainHairPaint()), bangsCorner);
+    const Canvas face = faceCloseUp(over, g::kCentreX - 135, g::kCentreX + 135, 1100.0, g::kEyeY - 30);
+    return fitIcon(face, {0, 0, face.width(), face.height()}, 3);
+}
+
+// Two-piece buns (space buns, side puffs) show one piece, large enough to tell apart.
+Canvas bunIcon(int style)
+{
+    const Canvas pic = drawBun(style, plainHairPaint());
+    if (style == 2 || style == 9)
+        return fitIcon(pic, {0, 0, pic.width() / 2, pic.height()}, 6);
+    return fitIcon(pic);
 }
 
 Canvas earringIcon(int index)
@@ -197,9 +226,9 @@ void addIconFamilies(std::vector<Family>& out)
     addIcons(f, "game/p002_hair/tool_icon/hairColor/hairColor_icon%02i.png", 1, 22, dyeIcon);
     addIcons(f, "game/p002_hair/tool_icon/particle/%03i.png", 1, 14, particleIcon);
     addIcons(f, "game/p002_hair/tool_icon/bang/bang_icon%02i.png", 1, kBangsStyles,
-             [](int i) { return fitIcon(drawBangs(i, plainHairPaint())); });
+             bangsIcon);
     addIcons(f, "game/p002_hair/tool_icon/bun/bun_icon%02i.png", 1, kBunStyles,
-             [](int i) { return fitIcon(drawBun(i, plainHairPaint())); });
+             bunIcon);
     addIcons(f, "game/p002_hair/tool_icon/eyes/eyes_icon%02i.png", 1, kEyesCount, eyeIcon);
     addIcons(f, "game/p002_hair/tool_icon/makeup/makeup_icon%02i.png", 1, kMakeupCount, makeupIcon);
     addIcons(f, "game/p002_hair/tool_icon/headwear/headwear_icon%02i.png", 1, kHeadwearCount,

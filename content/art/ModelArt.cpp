@@ -1,6 +1,7 @@
 #include "content/art/ModelArt.h"
 
 #include "content/common/CustomerGeometry.h"
+#include "content/common/Shading.h"
 
 #include <algorithm>
 
@@ -126,7 +127,7 @@ Canvas drawSkin(int skin)
     fill(cr, tone.darker(0.13));
     cairo_restore(cr);
     faceFeatures(cr, P, tone);
-    return c;
+    return content::withDropShadow(c, 5.0, 8.0, 4.0, 0.22);
 }
 
 Canvas drawFace(int skin)

@@ -2,6 +2,7 @@
 // picture frames frame01..frame08 laid over the whole photo.
 
 #include "content/art/Catalog.h"
+#include "content/common/Shading.h"
 #include "content/art/Shapes.h"
 
 #include <cstdio>
@@ -393,9 +394,9 @@ Canvas background(int n)
     case 11: // snowman garden
         vertical(cr, 0, kH, Rgb::bytes(140, 200, 250), Rgb::bytes(220, 240, 255));
         hills(cr, 900, pal::kSnow, 24, 0.4);
+        pines(cr, 11, 4, 880, 180, 260);   // behind the snowmen
         snowman(cr, 120, 1150, 260);
         snowman(cr, 660, 1160, 220);
-        pines(cr, 11, 4, 880, 180, 260);
         snowfall(cr, 11, 60, 0, kH);
         break;
     case 12: // northern lights
@@ -492,13 +493,29 @@ Canvas frame(int n)
 {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    const double b = 34;
+    const double b = 50;
+    // a wide moulding: light bevel on the outer half, dark lip at the opening, and a soft
+    // shadow the frame casts onto the photo inside
     auto border = [&](const Rgb& fillColour, double width) {
+        cairo_save(cr);
+        roundRectPath(cr, width, width, kW - 2 * width, kH - 2 * width, 26);
+        cairo_clip(cr);
+        for (int i = 0; i < 4; ++i) {
+            roundRectPath(cr, width + 2 + i * 3, width + 3 + i * 3, kW - 2 * width - 4 - i * 6, kH - 2 * width - 6 - i * 6, 26);
+            stroke(cr, Rgb::bytes(40, 28, 60, 0.1), 6);
+        }
+        cairo_restore(cr);
         cairo_rectangle(cr, 0, 0, kW, kH);
         roundRectPath(cr, width, width, kW - 2 * width, kH - 2 * width, 26);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         fillStroke(cr, fillColour, 5);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        roundRectPath(cr, width * 0.3, width * 0.3, kW - width * 0.6, kH - width * 0.6, 30);
+        stroke(cr, fillColour.lighter(0.45), width * 0.22);
+        roundRectPath(cr, width * 0.72, width * 0.72, kW - width * 1.44, kH - width * 1.44, 28);
+        stroke(cr, content::coolShade(fillColour, 0.25), width * 0.14);
+        roundRectPath(cr, width, width, kW - 2 * width, kH - 2 * width, 26);
+        stroke(cr, outlineOf(fillColour), 5);
     };
     auto alongEdges = [&](double step, auto&& draw) {
         for (double x = b / 2; x < kW; x += step) {

@@ -1,16 +1,12 @@
 #include "content/art/Shapes.h"
 
+#include "content/common/Shading.h"
+
 #include <algorithm>
 
 namespace art {
 
-Rgb outlineOf(const Rgb& f)
-{
-    // Darker, and pushed away from grey so outlines stay warm rather than muddy.
-    const double grey = (f.r + f.g + f.b) / 3.0;
-    auto ch = [grey](double c) { return std::clamp((c + (c - grey) * 0.25) * 0.55, 0.07, 1.0); };
-    return {ch(f.r), ch(f.g), ch(f.b), f.a};
-}
+Rgb outlineOf(const Rgb& f) { return content::outlineShade(f); }
 
 void polyline(cairo_t* cr, const std::vector<Pt>& pts, bool close)
 {
@@ -93,6 +89,14 @@ void heartPath(cairo_t* cr, double cx, double cy, double s)
 }
 
 void fillStroke(cairo_t* cr, const Rgb& f, const Rgb& o, double lw)
+{
+    content::shadeFill(cr, f);
+    o.use(cr);
+    cairo_set_line_width(cr, content::outlineWidth(lw));
+    cairo_stroke(cr);
+}
+
+void flatFillStroke(cairo_t* cr, const Rgb& f, const Rgb& o, double lw)
 {
     f.use(cr);
     cairo_fill_preserve(cr);

@@ -34,8 +34,11 @@ void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
 void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 
-// Fill the current path with fill and outline it; the path is consumed.
+// Fill the current path with the shaded two-tone look and outline it (a design-size outline:
+// lineWidth is widened for large shapes); the path is consumed.
 void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double lineWidth);
+// The same without shading and with the line width as given (fine details, exact colours).
+void flatFillStroke(cairo_t* cr, const Rgb& fill, const Rgb& outline, double lineWidth);
 void fillStroke(cairo_t* cr, const Rgb& fill, double lineWidth); // outline from the fill
 void stroke(cairo_t* cr, const Rgb& colour, double lineWidth);
 void fill(cairo_t* cr, const Rgb& colour);

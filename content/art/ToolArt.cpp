@@ -4,6 +4,7 @@
 // button's centre.
 
 #include "content/art/Catalog.h"
+#include "content/common/Shading.h"
 #include "content/art/HairArt.h"
 #include "content/art/ModelArt.h"
 
@@ -92,17 +93,40 @@ Canvas straightenerPiece(int piece, double scale = 1.0)
     cairo_t* cr = c.cr();
     cairo_scale(cr, scale, scale);
     const Rgb body = pal::kPurple, plate = Rgb::bytes(255, 190, 120);
-    const double y = piece == 1 ? 38 : 6;
-    roundRectPath(cr, 8, y, 230, 26, 12);
+    const bool lower = piece == 1;
+    const double y = lower ? 36 : 6;
+    // the arm: a slim plate end that swells into a rounded grip toward the hinge
+    cairo_move_to(cr, 10, y + 6);
+    cairo_curve_to(cr, 10, y - 1, 16, y - 1, 24, y);
+    cairo_line_to(cr, 150, y + 1);
+    cairo_curve_to(cr, 180, y - 3, 210, y - 4, 236, y + 2);
+    cairo_curve_to(cr, 244, y + 8, 244, y + 22, 236, y + 27);
+    cairo_curve_to(cr, 210, y + 31, 180, y + 30, 150, y + 25);
+    cairo_line_to(cr, 24, y + 25);
+    cairo_curve_to(cr, 16, y + 26, 10, y + 25, 10, y + 18);
+    cairo_close_path(cr);
     fillStroke(cr, body, 3.5);
-    roundRectPath(cr, 14, piece == 1 ? y + 2 : y + 14, 140, 10, 4);
+    // the heated plate facing the other arm, with ridges so it reads as a plate, not a bar
+    const double py = lower ? y - 1 : y + 15;
+    roundRectPath(cr, 16, py, 136, 12, 4);
     fillStroke(cr, plate, 2.5);
-    if (piece == 2) {
-        drawHeart(cr, 200, y + 13, 18, pal::kPink, 2);
+    for (int i = 0; i < 9; ++i) {
+        cairo_move_to(cr, 26 + i * 14, py + 3);
+        cairo_line_to(cr, 26 + i * 14, py + 9);
+        stroke(cr, content::coolShade(plate, 0.3), 1.6);
+    }
+    // grip rings
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 168 + i * 12, y + 3);
+        cairo_line_to(cr, 168 + i * 12, y + 24);
+        stroke(cr, content::coolShade(body, 0.3).withAlpha(0.8), 2.2);
+    }
+    if (!lower) {
+        drawHeart(cr, 214, y + 14, 16, pal::kPink, 2);
     } else {
-        ellipsePath(cr, 234, 40, 10, 10);
+        ellipsePath(cr, 232, 40, 10, 10);
         fillStroke(cr, pal::kGold, 2.5);
-        ellipsePath(cr, 190, y + 13, 5, 5);
+        ellipsePath(cr, 214, y + 13, 5, 5);
         fill(cr, pal::kMint);
     }
     return c;
@@ -228,6 +252,18 @@ Canvas button(int tool)
         fillStroke(cr, pal::kWood, 3.5);
         roundRectPath(cr, -44, -13, 22, 26, 4);
         fillStroke(cr, kSteel, 3);
+        // the bristles: a tapered tuft in the dye's colour, strands showing
+        const Rgb dye = dyeColour(1);
+        cairo_move_to(cr, -44, -12);
+        cairo_curve_to(cr, -62, -14, -76, -6, -86, 0);
+        cairo_curve_to(cr, -76, 6, -62, 14, -44, 12);
+        cairo_close_path(cr);
+        fillStroke(cr, dye, 3);
+        for (int i = -2; i <= 2; ++i) {
+            cairo_move_to(cr, -46, i * 4.0);
+            cairo_line_to(cr, -78, i * 1.5);
+            stroke(cr, outlineOf(dye).withAlpha(0.5), 1.4);
+        }
         cairo_restore(cr);
         break;
     }

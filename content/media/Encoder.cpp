@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ namespace {
 
 // Bumped when the way files are made changes in a way the inputs do not show.
 constexpr const char* kEncoderRecipe = "lame -q 5 v1";
-constexpr const char* kSpeechRecipe = "espeak-ng trim v1";
+constexpr const char* kSpeechRecipe = "speech trim rms v2";
 
 std::string scratchPath(const MediaContext& context, const std::string& relativePath, const char* suffix)
 {
@@ -97,7 +98,7 @@ Samples tidySpeech(Samples speech, int sampleRate)
     const size_t begin = size_t(std::max<ptrdiff_t>(0, (first - speech.begin()) - ptrdiff_t(margin)));
     const size_t end = std::min(speech.size(), size_t(speech.rend() - last) + margin);
     Samples out(speech.begin() + ptrdiff_t(begin), speech.begin() + ptrdiff_t(end));
-    normalize(out, 0.89f);
+    normalizeLoudness(out, kVoiceRmsDb, 0.97f);
     const size_t fade = std::min(out.size() / 2, size_t(sampleRate / 100));
     for (size_t i = 0; i < fade; ++i) {
         out[i] *= float(i) / float(fade);
@@ -153,12 +154,79 @@ void encodeMp3(MediaContext& context, const std::string& relativePath, const Sam
         context.rememberHash(relativePath, hash.value());
 }
 
+SpeechSettings speechSettingsFor(bool narrator, const std::string& language)
+{
+    SpeechSettings s;
+    if (language != "en") {
+        s.engine = SpeechSettings::Engine::Espeak;
+        s.voice = language;
+        s.wordsPerMinute = narrator ? 158 : 165;
+        s.pitch = narrator ? 38 : 64;
+        return s;
+    }
+    if (narrator) {
+        // the same natural voice, lower and a little slower: a storyteller beside the customer
+        s.pitchCents = -330;
+        s.tempo = 0.94;
+    }
+    return s;
+}
+
+namespace {
+
+bool festivalMissing()
+{
+    static const bool missing = [] {
+        std::string error;
+        std::error_code ec;
+        return !fs::is_directory("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts", ec) ||
+               !runProgram({"text2wave", "-h"}, error);
+    }();
+    return missing;
+}
+
+bool soxMissing()
+{
+    static const bool missing = [] {
+        std::string error;
+        const bool absent = !runProgram({"sox", "--version"}, error);
+        if (absent)
+            std::fprintf(stderr, "media: sox is missing; the narrator speaks in the customer's voice\n");
+        return absent;
+    }();
+    return missing;
+}
+
+// Speaks the text file into speechFile; false with the reason.
+bool speak(const SpeechSettings& settings, const std::string& textFile, const std::string& speechFile, std::string& error)
+{
+    if (settings.engine == SpeechSettings::Engine::Festival && !festivalMissing())
+        return runProgram({"text2wave", "-eval", "(voice_" + settings.voice + ")", "-o", speechFile, textFile}, error);
+    const bool english = settings.engine == SpeechSettings::Engine::Festival;
+    if (english) {
+        static const bool warned = [] {
+            std::fprintf(stderr, "media: festival's HTS voice is missing; speaking English with espeak-ng\n");
+            return true;
+        }();
+        (void)warned;
+    }
+    return runProgram({"espeak-ng", "-v", english ? "en-us+f3" : settings.voice, "-s",
+                       std::to_string(english ? 150 : settings.wordsPerMinute), "-p",
+                       std::to_string(english ? 60 : settings.pitch), "-w", speechFile, "-f", textFile},
+                      error);
+}
+
+} // namespace
+
 void encodeSpeech(MediaContext& context, const std::string& relativePath, const std::string& text,
                   const SpeechSettings& settings)
 {
     InputHash hash;
     hash.add(kSpeechRecipe).add(kEncoderRecipe).add(text).add(settings.voice);
+    const int engine = int(settings.engine) + (festivalMissing() ? 10 : 0) + (soxMissing() ? 100 : 0);
+    hash.add(&engine, sizeof engine);
     hash.add(&settings.wordsPerMinute, sizeof settings.wordsPerMinute).add(&settings.pitch, sizeof settings.pitch);
+    hash.add(&settings.pitchCents, sizeof settings.pitchCents).add(&settings.tempo, sizeof settings.tempo);
     hash.add(&settings.kbps, sizeof settings.kbps);
     if (context.isUpToDate(relativePath, hash.value()))
         return;
@@ -171,20 +239,28 @@ void encodeSpeech(MediaContext& context, const std::string& relativePath, const 
         return;
     }
     std::string error;
-    const bool spoken = runProgram({"espeak-ng", "-v", settings.voice, "-s", std::to_string(settings.wordsPerMinute),
-                                    "-p", std::to_string(settings.pitch), "-w", speechFile, "-f", textFile},
-                                   error);
+    bool spoken = speak(settings, textFile, speechFile, error);
     std::error_code ec;
     fs::remove(textFile, ec);
+    std::string voiced = speechFile;
+    if (spoken && (settings.pitchCents != 0 || settings.tempo != 1.0) && !soxMissing()) {
+        voiced = scratchPath(context, relativePath, ".voiced.wav");
+        char tempo[32];
+        std::snprintf(tempo, sizeof tempo, "%.3f", settings.tempo);
+        spoken = runProgram({"sox", speechFile, voiced, "pitch", std::to_string(settings.pitchCents), "tempo", "-s", tempo},
+                            error);
+        fs::remove(speechFile, ec);
+    }
     if (!spoken) {
+        fs::remove(voiced, ec);
         context.fail(relativePath, error);
         return;
     }
     int rate = 0;
-    const Samples speech = readWavMono(readFile(speechFile), rate);
-    fs::remove(speechFile, ec);
+    const Samples speech = readWavMono(readFile(voiced), rate);
+    fs::remove(voiced, ec);
     if (speech.empty()) {
-        context.fail(relativePath, "espeak-ng gave no speech");
+        context.fail(relativePath, "the speech engine gave no speech");
         return;
     }
     const Mp3Settings mp3{1, rate, settings.kbps};

@@ -1,5 +1,5 @@
 #pragma once
-// The two outside tools: lame (PCM to MP3) and espeak-ng (text to speech). Both run as child
+// The outside tools: lame (PCM to MP3), festival and espeak-ng (text to speech), sox (pitch). Both run as child
 // processes from an argument vector (never through a shell), so no text can change the command.
 // Each encode is skipped when its inputs hash the same as when the file was last made.
 
@@ -24,12 +24,21 @@ bool runProgram(const std::vector<std::string>& args, std::string& error);
 void encodeMp3(MediaContext& context, const std::string& relativePath, const Samples& pcm,
                const Mp3Settings& settings);
 
+// English is spoken by festival's HTS voice; other languages (and English where festival is
+// missing) by espeak-ng. A pitch shift (sox) gives one voice a second, distinct speaker.
 struct SpeechSettings {
-    std::string voice = "en-us+f3";
-    int wordsPerMinute = 150;
-    int pitch = 60;
+    enum class Engine { Festival, Espeak };
+    Engine engine = Engine::Festival;
+    std::string voice = "cmu_us_slt_arctic_hts"; // festival voice, or espeak-ng voice
+    int wordsPerMinute = 150;                   // espeak-ng only
+    int pitch = 60;                             // espeak-ng only, 0..99
+    int pitchCents = 0;                         // shift after speaking; 0 leaves the voice as it is
+    double tempo = 1.0;                         // speed after speaking, with the pitch kept
     int kbps = 48;
 };
+
+// The voice of a speaker in a language ("en" or an espeak-ng language such as "cmn").
+SpeechSettings speechSettingsFor(bool narrator, const std::string& language);
 
 // Speaks the text into relativePath (MP3), unless the text and settings are unchanged.
 void encodeSpeech(MediaContext& context, const std::string& relativePath, const std::string& text,

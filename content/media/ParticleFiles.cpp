@@ -15,6 +15,9 @@ constexpr ParticleColor kGreen{0.3f, 0.85f, 0.42f, 1.0f};
 constexpr ParticleColor kPurple{0.74f, 0.5f, 1.0f, 1.0f};
 constexpr ParticleColor kSilver{0.86f, 0.9f, 0.96f, 1.0f};
 constexpr ParticleColor kPeach{1.0f, 0.78f, 0.62f, 1.0f};
+constexpr ParticleColor kSky{0.28f, 0.62f, 1.0f, 1.0f};
+constexpr ParticleColor kCoral{1.0f, 0.48f, 0.4f, 1.0f};
+constexpr ParticleColor kAmber{1.0f, 0.68f, 0.12f, 1.0f};
 constexpr ParticleColor kNoVariance{0, 0, 0, 0};
 
 ParticleColor faded(ParticleColor c, float alpha = 0.0f)
@@ -29,15 +32,21 @@ ParticleColor withAlpha(ParticleColor c, float alpha)
     return c;
 }
 
-// A short burst: every particle leaves within a tenth of a second, then the system ends.
+// A short burst: the particles leave over a third of a second (a staggered pop, not one flash),
+// then the system ends. Normal blending, so the colours hold on light walls, snow and panels;
+// the sprites carry their own dark rim and faint glow.
+constexpr float kBurstSeconds = 0.35f;
+
 ParticleEmitter burst(const std::string& name, const char* texture, int count, float lifespan, float speed)
 {
     ParticleEmitter p;
     p.file = "particles/" + name + ".plist";
     p.textureFileName = texture;
-    p.duration = 0.1f;
+    p.duration = kBurstSeconds;
     p.maxParticles = count;
-    p.emissionRate = float(count) * 10.0f;
+    p.emissionRate = float(count) / kBurstSeconds;
+    p.blendFuncSource = kBlendSourceAlpha;
+    p.blendFuncDestination = kBlendOneMinusSourceAlpha;
     p.particleLifespan = lifespan;
     p.particleLifespanVariance = lifespan * 0.3f;
     p.speed = speed;
@@ -122,34 +131,37 @@ std::vector<ParticleEmitter> sceneEffects()
     normalBlend(bg);
     emitters.push_back(bg);
 
-    ParticleEmitter setphoto = burst("setphoto", "sparkle.png", 30, 0.8f, 180.0f);
-    colors(setphoto, kGold, faded(kWhite), {0.1f, 0.15f, 0.3f, 0.0f});
+    ParticleEmitter setphoto = burst("setphoto", "sparkle_rim.png", 30, 0.8f, 180.0f);
+    colors(setphoto, kGold, faded(kAmber, 0.2f), {0.05f, 0.1f, 0.2f, 0.0f});
     sizes(setphoto, 30.0f, 10.0f, 6.0f, 3.0f);
     area(setphoto, 60.0f, 60.0f);
     emitters.push_back(setphoto);
 
-    ParticleEmitter fresh = burst("new", "star.png", 24, 1.0f, 160.0f);
-    colors(fresh, kGold, faded(kPink), {0.0f, 0.2f, 0.3f, 0.0f});
+    ParticleEmitter fresh = burst("new", "star_rim.png", 24, 1.0f, 160.0f);
+    colors(fresh, kGold, faded(kPink, 0.2f), {0.0f, 0.15f, 0.2f, 0.0f});
     sizes(fresh, 30.0f, 8.0f, 10.0f, 4.0f);
     fresh.radialAcceleration = -80.0f;
     spin(fresh, 360.0f);
     emitters.push_back(fresh);
 
-    ParticleEmitter click = burst("click", "sparkle.png", 12, 0.45f, 120.0f);
-    colors(click, kIce, faded(kWhite));
+    ParticleEmitter click = burst("click", "sparkle_rim.png", 12, 0.45f, 120.0f);
+    click.duration = 0.15f;
+    click.emissionRate = 12.0f / 0.15f;
+    colors(click, kSky, faded(kSky, 0.2f));
     sizes(click, 20.0f, 6.0f, 4.0f, 2.0f);
     emitters.push_back(click);
 
     // Done: a big shower of coloured stars and snow from the middle of the screen.
-    ParticleEmitter done = burst("done", "star.png", 90, 1.6f, 380.0f);
-    colors(done, {0.7f, 0.7f, 0.6f, 1.0f}, faded(kWhite, 0.2f), {0.3f, 0.3f, 0.4f, 0.0f});
+    ParticleEmitter done = burst("done", "star_rim.png", 90, 1.6f, 380.0f);
+    colors(done, {0.55f, 0.5f, 0.5f, 1.0f}, {0.55f, 0.5f, 0.5f, 0.3f}, {0.45f, 0.45f, 0.45f, 0.0f});
+    done.finishColorVariance = {0.45f, 0.45f, 0.45f, 0.0f};
     sizes(done, 34.0f, 12.0f, 14.0f, 6.0f);
     done.gravityy = -320.0f;
     spin(done, 540.0f);
     emitters.push_back(done);
 
-    ParticleEmitter star = burst("star", "star.png", 20, 0.65f, 170.0f);
-    colors(star, kGold, faded(kWhite));
+    ParticleEmitter star = burst("star", "star_rim.png", 20, 0.65f, 170.0f);
+    colors(star, kGold, faded(kAmber, 0.2f));
     sizes(star, 26.0f, 8.0f, 6.0f, 3.0f);
     spin(star, 360.0f);
     emitters.push_back(star);
@@ -209,33 +221,33 @@ std::vector<ParticleEmitter> itemChangeEffects()
 {
     std::vector<ParticleEmitter> emitters;
 
-    ParticleEmitter change = burst("change", "sparkle.png", 20, 0.85f, 90.0f);
-    colors(change, kPink, faded(kGold), {0.0f, 0.2f, 0.2f, 0.0f});
+    ParticleEmitter change = burst("change", "sparkle_rim.png", 20, 0.85f, 90.0f);
+    colors(change, kPink, faded(kAmber, 0.2f), {0.0f, 0.15f, 0.15f, 0.0f});
     sizes(change, 26.0f, 8.0f, 6.0f, 3.0f);
     area(change, 30.0f, 20.0f);
     emitters.push_back(change);
 
-    ParticleEmitter hair = burst("changehair", "sparkle.png", 36, 1.0f, 60.0f);
-    colors(hair, kGold, faded(kWhite), {0.0f, 0.1f, 0.3f, 0.0f});
+    ParticleEmitter hair = burst("changehair", "sparkle_rim.png", 36, 1.0f, 60.0f);
+    colors(hair, kGold, faded(kAmber, 0.2f), {0.0f, 0.1f, 0.2f, 0.0f});
     sizes(hair, 28.0f, 10.0f, 8.0f, 4.0f);
     area(hair, 120.0f, 40.0f);
     hair.gravityy = 40.0f;
     emitters.push_back(hair);
 
-    ParticleEmitter skin = burst("changeSkin", "sparkle.png", 30, 0.9f, 70.0f);
-    colors(skin, kPeach, faded(kWhite), {0.0f, 0.1f, 0.1f, 0.0f});
+    ParticleEmitter skin = burst("changeSkin", "sparkle_rim.png", 30, 0.9f, 70.0f);
+    colors(skin, kCoral, faded(kPink, 0.2f), {0.0f, 0.1f, 0.1f, 0.0f});
     sizes(skin, 26.0f, 8.0f, 6.0f, 3.0f);
     area(skin, 100.0f, 60.0f);
     emitters.push_back(skin);
 
-    ParticleEmitter eyes = burst("changeEyes", "sparkle.png", 16, 0.7f, 70.0f);
-    colors(eyes, kIce, faded(kWhite));
+    ParticleEmitter eyes = burst("changeEyes", "sparkle_rim.png", 16, 0.7f, 70.0f);
+    colors(eyes, kSky, faded(kPurple, 0.2f));
     sizes(eyes, 20.0f, 6.0f, 4.0f, 2.0f);
     area(eyes, 60.0f, 10.0f);
     emitters.push_back(eyes);
 
-    ParticleEmitter earrings = burst("changeEarrings", "star.png", 10, 0.7f, 50.0f);
-    colors(earrings, kGold, faded(kWhite));
+    ParticleEmitter earrings = burst("changeEarrings", "star_rim.png", 10, 0.7f, 50.0f);
+    colors(earrings, kGold, faded(kAmber, 0.2f));
     sizes(earrings, 16.0f, 5.0f, 4.0f, 2.0f);
     spin(earrings, 240.0f);
     emitters.push_back(earrings);
@@ -256,28 +268,45 @@ struct Sparkle {
     ParticleEmitter companion;
 };
 
+// The rimmed sprite of a white one: the same shape with a darker rim and a faint glow, so a
+// sparkle stays visible over pale skin, white hair and snow.
+std::string rimmed(const char* texture)
+{
+    const std::string name = texture;
+    for (const char* shape : {"star.png", "sparkle.png", "heart.png", "dot.png"})
+        if (name == shape)
+            return name.substr(0, name.size() - 4) + "_rim.png";
+    return name;
+}
+
+// Laid around the head and the hair, densely enough to read over the customer.
 ParticleEmitter around(const std::string& name, const char* texture, int count, float lifespan, ParticleColor color,
                     float size)
 {
-    ParticleEmitter p = endless(name, texture, count, lifespan);
-    area(p, 200.0f, 250.0f);
+    ParticleEmitter p = endless(name, rimmed(texture).c_str(), count * 8 / 5, lifespan);
+    // full within 0.4 s, so a sparkle reads at once; the lifespans' spread keeps the refill even
+    p.emissionRate = float(p.maxParticles) / 0.4f;
+    area(p, 190.0f, 230.0f);
     p.speed = 14.0f;
     p.speedVariance = 8.0f;
-    sizes(p, size * 0.4f, size * 0.2f, size, size * 0.3f);
-    colors(p, color, faded(color));
+    sizes(p, size * 0.6f, size * 0.2f, size * 1.15f, size * 0.3f);
+    colors(p, color, withAlpha(color, 0.0f));
+    normalBlend(p);
     return p;
 }
 
 ParticleEmitter glow(const std::string& name, ParticleColor color)
 {
-    ParticleEmitter p = around(name, "puff.png", 10, 2.4f, withAlpha(color, 0.35f), 110.0f);
+    // the one additive layer: a faint glow behind the coloured sparkles
+    ParticleEmitter p = around(name, "puff.png", 10, 2.4f, withAlpha(color, 0.3f), 110.0f);
     p.speed = 6.0f;
+    p.blendFuncDestination = kBlendOne;
     return p;
 }
 
 ParticleEmitter dots(const std::string& name, ParticleColor color, float rise)
 {
-    ParticleEmitter p = around(name, "dot.png", 30, 1.8f, color, 10.0f);
+    ParticleEmitter p = around(name, "dot.png", 30, 1.8f, color, 14.0f);
     p.gravityy = rise;
     return p;
 }
@@ -322,9 +351,10 @@ std::vector<Sparkle> sparkles()
     list.push_back({rainbow, around(name(5, true), "sparkle.png", 16, 1.2f, kWhite, 20.0f)});
 
     // 6 golden glitter rising
-    ParticleEmitter glitter = dots(name(6, false), kGold, 40.0f);
+    ParticleEmitter glitter = dots(name(6, false), kAmber, 40.0f);
     glitter.maxParticles = 50;
-    glitter.emissionRate = 24.0f;
+    glitter.emissionRate = 90.0f;
+    sizes(glitter, 12.0f, 4.0f, 18.0f, 4.0f);
     glitter.angle = 90.0f;
     glitter.angleVariance = 15.0f;
     glitter.speed = 40.0f;
@@ -384,6 +414,7 @@ std::vector<Sparkle> sparkles()
     aurora.startColor.a = 0.3f;
     aurora.startColorVariance = {0.2f, 0.1f, 0.3f, 0.0f};
     aurora.maxParticles = 14;
+    normalBlend(aurora); // a tint over the customer, not a white wash on light walls
     list.push_back({aurora, around(name(13, true), "sparkle.png", 16, 1.3f, kWhite, 18.0f)});
 
     // 14 little fireworks

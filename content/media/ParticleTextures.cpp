@@ -1,4 +1,5 @@
-// The particle sprites, drawn white (tinted by the particle colours) with soft edges.
+// The particle sprites, drawn white (tinted by the particle colours) with soft edges, and
+// rimmed versions of the small shapes for the bursts and sparkles.
 
 #include <cairo.h>
 
@@ -177,6 +178,73 @@ content::Canvas bubble()
     return canvas;
 }
 
+// The rimmed sprites: the shape in white with a mid-grey rim (the particle colour tints both,
+// so the rim is a darker shade of the particle's own colour) over a faint soft glow. They are
+// drawn for normal blending, where a plain white sprite washes out on a light ground.
+void rimmedShape(cairo_t* cr, void (*shape)(cairo_t*), double rim)
+{
+    softDisc(cr, 32, 32, 31, 0.22, 0.2);
+    shape(cr);
+    cairo_set_source_rgba(cr, 0.42, 0.42, 0.46, 1);
+    cairo_set_line_width(cr, rim * 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+}
+
+void starShape(cairo_t* cr) { starPath(cr, 32, 34, 26, 11, 5); }
+
+void sparkleShape(cairo_t* cr)
+{
+    cairo_move_to(cr, 32, 4);
+    cairo_curve_to(cr, 34, 27, 37, 30, 60, 32);
+    cairo_curve_to(cr, 37, 34, 34, 37, 32, 60);
+    cairo_curve_to(cr, 30, 37, 27, 34, 4, 32);
+    cairo_curve_to(cr, 27, 30, 30, 27, 32, 4);
+    cairo_close_path(cr);
+}
+
+void heartShape(cairo_t* cr)
+{
+    cairo_move_to(cr, 32, 54);
+    cairo_curve_to(cr, 8, 37, 7, 19, 19, 14);
+    cairo_curve_to(cr, 26, 11, 30, 15, 32, 21);
+    cairo_curve_to(cr, 34, 15, 38, 11, 45, 14);
+    cairo_curve_to(cr, 57, 19, 56, 37, 32, 54);
+    cairo_close_path(cr);
+}
+
+void dotShape(cairo_t* cr) { cairo_arc(cr, 32, 32, 14, 0, 2 * kPi); }
+
+content::Canvas rimmedStar()
+{
+    content::Canvas canvas(64, 64);
+    rimmedShape(canvas.cr(), starShape, 2.2);
+    return canvas;
+}
+
+content::Canvas rimmedSparkle()
+{
+    content::Canvas canvas(64, 64);
+    rimmedShape(canvas.cr(), sparkleShape, 2.0);
+    return canvas;
+}
+
+content::Canvas rimmedHeart()
+{
+    content::Canvas canvas(64, 64);
+    rimmedShape(canvas.cr(), heartShape, 2.4);
+    return canvas;
+}
+
+content::Canvas rimmedDot()
+{
+    content::Canvas canvas(64, 64);
+    rimmedShape(canvas.cr(), dotShape, 3.0);
+    return canvas;
+}
+
 struct Sprite {
     const char* name;
     content::Canvas (*draw)();
@@ -186,6 +254,8 @@ const Sprite kSprites[] = {
     {"snowflake.png", snowflake}, {"star.png", star}, {"sparkle.png", sparkle},
     {"strand.png", strand},       {"puff.png", puff}, {"drop.png", drop},
     {"heart.png", heart},         {"dot.png", dot},   {"bubble.png", bubble},
+    {"star_rim.png", rimmedStar}, {"sparkle_rim.png", rimmedSparkle}, {"heart_rim.png", rimmedHeart},
+    {"dot_rim.png", rimmedDot},
 };
 
 } // namespace

@@ -136,6 +136,31 @@ void addPing(Samples& mono, double start, double hz, double seconds, float gain)
     }
 }
 
+double rmsDb(const Samples& samples)
+{
+    double sum = 0.0;
+    for (float s : samples)
+        sum += double(s) * s;
+    const double rms = samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+    return rms > 1e-6 ? 20.0 * std::log10(rms) : -120.0;
+}
+
+void normalizeLoudness(Samples& samples, double targetDb, float peakLimit)
+{
+    const double now = rmsDb(samples);
+    if (now <= -119.0)
+        return;
+    const float scale = float(std::pow(10.0, (targetDb - now) / 20.0));
+    // above the knee, peaks bend smoothly toward the limit instead of clipping
+    const float knee = peakLimit * 0.8f, room = peakLimit - knee;
+    for (float& s : samples) {
+        s *= scale;
+        const float a = std::abs(s);
+        if (a > knee)
+            s = std::copysign(knee + room * std::tanh((a - knee) / room), s);
+    }
+}
+
 void normalize(Samples& samples, float peak)
 {
     float loudest = 0.0f;

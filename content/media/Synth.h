@@ -73,6 +73,13 @@ void addPing(Samples& mono, double start, double hz, double seconds, float gain)
 
 // Scales so the loudest sample sits at `peak` (no change for silence).
 void normalize(Samples& samples, float peak);
+// The mix: every spoken line sits at one loudness, the music kMusicUnderVoicesDb under it.
+constexpr double kVoiceRmsDb = -17.0;          // dB of full scale, RMS over the whole line
+constexpr double kMusicUnderVoicesDb = 8.0;
+// RMS of the samples in dB of full scale (-120 for silence).
+double rmsDb(const Samples& samples);
+// Scales to the RMS loudness `targetDb`, then softly limits peaks above `peakLimit`.
+void normalizeLoudness(Samples& samples, double targetDb, float peakLimit);
 // Soft-limits everything above the knee.
 void softClip(Samples& samples);
 // Short fades at both ends so a one-shot sound starts and stops without a click.

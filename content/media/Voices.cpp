@@ -73,33 +73,71 @@ const std::map<int, std::string>& levelVoiceFiles()
     return files;
 }
 
-std::vector<VoiceLine> voiceLines(const std::string& sourceDir, std::vector<std::string>& errors)
+Speaker speakerOf(const std::string& fileName)
 {
-    const std::filesystem::path texts = std::filesystem::path(sourceDir) / "texts";
+    for (const char* customer : {"model", "level"})
+        if (fileName.rfind(customer, 0) == 0)
+            return Speaker::Customer;
+    return Speaker::Narrator;
+}
+
+namespace {
+
+// The lines of one texts folder; `required` reports every level without a wish.
+std::vector<VoiceLine> linesOf(const std::filesystem::path& texts, const std::string& prefix, const std::string& language,
+                               bool required, std::vector<std::string>& errors)
+{
+    const std::string where = prefix.empty() ? "" : prefix;
     std::vector<VoiceLine> lines;
-    for (const auto& [file, text] : readTabRows(readText((texts / "voice_lines.tsv").string()), "voice_lines.tsv", errors)) {
+    const std::string voiceFile = where + "voice_lines.tsv", wishFile = where + "level_wishes.tsv";
+    for (const auto& [file, text] : readTabRows(readText((texts / "voice_lines.tsv").string()), voiceFile, errors)) {
         if (isPlainMp3Name(file))
-            lines.push_back({"sound/" + file, text});
+            lines.push_back({prefix + "sound/" + file, text, speakerOf(file), language});
         else
-            errors.push_back("voice_lines.tsv: \"" + file + "\" is not a plain .mp3 file name");
+            errors.push_back(voiceFile + ": \"" + file + "\" is not a plain .mp3 file name");
     }
 
     std::map<int, std::string> wishes;
-    for (const auto& [number, text] : readTabRows(readText((texts / "level_wishes.tsv").string()), "level_wishes.tsv", errors)) {
+    for (const auto& [number, text] : readTabRows(readText((texts / "level_wishes.tsv").string()), wishFile, errors)) {
         const int level = std::atoi(number.c_str());
         if (std::to_string(level) != number || !levelVoiceFiles().count(level))
-            errors.push_back("level_wishes.tsv: \"" + number + "\" is not a level from 1 to 18");
+            errors.push_back(wishFile + ": \"" + number + "\" is not a level from 1 to 18");
         else if (!wishes.emplace(level, text).second)
-            errors.push_back("level_wishes.tsv: level " + number + " is given twice");
+            errors.push_back(wishFile + ": level " + number + " is given twice");
     }
     for (const auto& [level, file] : levelVoiceFiles()) {
         const auto wish = wishes.find(level);
-        if (wish == wishes.end())
-            errors.push_back("level_wishes.tsv: level " + std::to_string(level) + " has no wish");
-        else
-            lines.push_back({file, wish->second});
+        if (wish != wishes.end())
+            lines.push_back({prefix + file, wish->second, Speaker::Customer, language});
+        else if (required)
+            errors.push_back(wishFile + ": level " + std::to_string(level) + " has no wish");
     }
     return lines;
+}
+
+} // namespace
+
+std::vector<VoiceLine> voiceLines(const std::string& sourceDir, std::vector<std::string>& errors)
+{
+    return linesOf(std::filesystem::path(sourceDir) / "texts", "", "en", true, errors);
+}
+
+const std::vector<VoiceLanguage>& voiceLanguages()
+{
+    // espeak-ng's plain "cmn" voice spells out the tone numbers in English; the pinyin voice
+    // speaks the characters as Mandarin
+    static const std::vector<VoiceLanguage> languages = {{"zh-cn/", "cmn-latn-pinyin"}};
+    return languages;
+}
+
+std::vector<VoiceLine> languageVoiceLines(const std::string& sourceDir, const VoiceLanguage& language,
+                                          std::vector<std::string>& errors)
+{
+    const std::filesystem::path texts = std::filesystem::path(sourceDir) / "texts" / language.folder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(texts, ec))
+        return {};
+    return linesOf(texts, language.folder, language.language, false, errors);
 }
 
 } // namespace media

@@ -91,7 +91,10 @@ void scheduleMusic(MediaContext& context, WorkPool& pool)
 void scheduleVoices(MediaContext& context, WorkPool& pool)
 {
     std::vector<std::string> errors;
-    const std::vector<VoiceLine> lines = voiceLines(context.sourceDir(), errors);
+    std::vector<VoiceLine> lines = voiceLines(context.sourceDir(), errors);
+    for (const VoiceLanguage& language : voiceLanguages())
+        for (VoiceLine& line : languageVoiceLines(context.sourceDir(), language, errors))
+            lines.push_back(std::move(line));
     for (const std::string& error : errors)
         context.fail("texts", error);
     // What each file says, for people and tests to check; beside the cache, not shipped.
@@ -100,7 +103,10 @@ void scheduleVoices(MediaContext& context, WorkPool& pool)
         spoken += line.file + "\t" + line.text + "\n";
     std::ofstream(fs::path(context.cacheDir()) / "spoken.tsv", std::ios::trunc) << spoken;
     for (const VoiceLine& line : lines)
-        pool.add([&context, line] { encodeSpeech(context, line.file, line.text, SpeechSettings{}); });
+        pool.add([&context, line] {
+            encodeSpeech(context, line.file, line.text,
+                         speechSettingsFor(line.speaker == Speaker::Narrator, line.language));
+        });
 }
 
 struct Family {

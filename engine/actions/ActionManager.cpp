@@ -35,31 +35,20 @@ ActionManager::Entry& ActionManager::entryFor(Node* target, bool paused)
     return *raw;
 }
 
-bool ActionManager::isRunning(const Action* action) const
-{
-    for (const auto& entry : _entries) {
-        if (entry->removed)
-            continue;
-        for (const Slot& slot : entry->slots)
-            if (slot.action == action)
-                return true;
-    }
-    return false;
-}
-
 void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
     if (!action || !target) {
         Log::warn("TGUtils", "%s: %s", "ActionManager::addAction", "no action or no target");
         return;
     }
-    if (isRunning(action)) {
+    if (_byAction.count(action) > 0) {
         Log::warn("TGUtils", "%s: %s", "ActionManager::addAction", "the action is already running");
         return;
     }
     Entry& entry = entryFor(target, paused);
     action->retain();
     entry.slots.push_back({action, _updating > 0});
+    _byAction[action] = &entry;
     action->startWithTarget(target);
 }
 
@@ -67,6 +56,7 @@ void ActionManager::releaseSlot(Slot& slot)
 {
     Action* action = slot.action;
     slot.action = nullptr;
+    _byAction.erase(action);
     action->detachTarget();
     action->release();
 }
@@ -77,7 +67,7 @@ void ActionManager::removeAt(Entry& entry, size_t index)
         return;
     releaseSlot(entry.slots[index]);
     if (_updating > 0)
-        _dirty = true;   // the slot is swept when the frame's step is over
+        queueSweep(entry);   // the slot is swept when the frame's step is over
     else
         entry.slots.erase(entry.slots.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -87,23 +77,34 @@ void ActionManager::dropEntry(Entry& entry)
     for (Slot& slot : entry.slots)
         if (slot.action)
             releaseSlot(slot);
+    markRemoved(entry);
+}
+
+void ActionManager::markRemoved(Entry& entry)
+{
     _byTarget.erase(entry.target);
     entry.removed = true;
-    _dirty = true;
+    ++_removedEntries;
+}
+
+void ActionManager::queueSweep(Entry& entry)
+{
+    if (entry.queued)
+        return;
+    entry.queued = true;
+    _toSweep.push_back(&entry);
 }
 
 void ActionManager::removeAction(Action* action)
 {
-    if (!action)
+    const auto it = _byAction.find(action);
+    if (it == _byAction.end())
         return;
-    for (auto& entry : _entries) {
-        if (entry->removed)
-            continue;
-        for (size_t i = 0; i < entry->slots.size(); ++i) {
-            if (entry->slots[i].action == action) {
-                removeAt(*entry, i);
-                return;
-            }
+    Entry& entry = *it->second;
+    for (size_t i = 0; i < entry.slots.size(); ++i) {
+        if (entry.slots[i].action == action) {
+            removeAt(entry, i);
+            return;
         }
     }
 }
@@ -189,7 +190,7 @@ void ActionManager::resumeTarget(Node* target)
     if (!entry)
         return;
     entry->paused = false;
-    _dirty = true;   // an entry kept only for its pause can go
+    queueSweep(*entry);   // an entry kept only for its pause can go
     if (_updating == 0)
         sweep();
 }
@@ -202,19 +203,22 @@ bool ActionManager::isTargetPaused(const Node* target) const
 
 void ActionManager::sweep()
 {
-    if (!_dirty)
-        return;
-    _dirty = false;
-    for (auto& entry : _entries) {
+    for (Entry* entry : _toSweep) {
+        entry->queued = false;
+        if (entry->removed)
+            continue;
         auto& slots = entry->slots;
-        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& slot) { return !slot.action; }),
-                    slots.end());
-        if (!entry->removed && slots.empty() && !entry->paused) {
-            _byTarget.erase(entry->target);
-            entry->removed = true;
-        }
+        std::erase_if(slots, [](const Slot& slot) { return !slot.action; });
+        if (slots.empty() && !entry->paused)
+            markRemoved(*entry);
     }
+    _toSweep.clear();
+    // Removed entries are dropped in one pass once they are half the list, so each removal
+    // costs a constant share of that pass.
+    if (_removedEntries * 2 < _entries.size() || _removedEntries == 0)
+        return;
     std::erase_if(_entries, [](const std::unique_ptr<Entry>& entry) { return entry->removed; });
+    _removedEntries = 0;
 }
 
 void ActionManager::stepEntry(Entry& entry, float dt)
@@ -250,10 +254,12 @@ void ActionManager::update(float dt)
     }
     --_updating;
     if (_updating == 0) {
-        for (auto& entry : _entries)
+        for (auto& entry : _entries) {
             for (Slot& slot : entry->slots)
                 slot.fresh = false;
-        _dirty = true;
+            if (!entry->removed && !entry->paused && entry->slots.empty())
+                queueSweep(*entry);
+        }
         sweep();
     }
 }

@@ -4,7 +4,9 @@
 // goes away (cleanup or destruction) calls removeAllActionsFromTarget. Adding, removing and
 // pausing from inside an action's step (a call that stops others or removes its own node) is
 // safe: removals during a frame only empty slots, and the slots are swept when the frame ends.
-// Actions added during a frame take their first step in the next frame.
+// Actions added during a frame take their first step in the next frame. Every operation on one
+// target costs the same however many other targets there are, so a scene of many nodes enters
+// and leaves the stage in time linear in its size.
 
 #include <cstddef>
 #include <memory>
@@ -59,21 +61,25 @@ private:
         std::vector<Slot> slots;
         bool paused = false;
         bool removed = false;
+        bool queued = false;   // waiting in _toSweep
     };
 
     Entry* findEntry(const Node* target) const;
     Entry& entryFor(Node* target, bool paused);
-    bool isRunning(const Action* action) const;
     void releaseSlot(Slot& slot);
     void removeAt(Entry& entry, size_t index);
     void dropEntry(Entry& entry);   // the caller sweeps
+    void markRemoved(Entry& entry);
+    void queueSweep(Entry& entry);
     void sweep();
     void stepEntry(Entry& entry, float dt);
 
     std::vector<std::unique_ptr<Entry>> _entries;   // in the order targets first got actions
     std::unordered_map<const Node*, Entry*> _byTarget;
+    std::unordered_map<const Action*, Entry*> _byAction;   // every running action's entry
+    std::vector<Entry*> _toSweep;                           // entries with emptied slots
+    size_t _removedEntries = 0;   // removed but still in _entries; compacted when they pile up
     int _updating = 0;
-    bool _dirty = false;
 };
 
 } // namespace engine

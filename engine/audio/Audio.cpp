@@ -1,8 +1,10 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 
 #include "engine/audio/NullAudioOutput.h"
@@ -89,6 +91,8 @@ void Audio::end()
     _instances.clear();
     _finished.clear();
     _loaded.clear();
+    _decoding.clear(); // waits for the workers
+    _abandoned.clear();
     if (auto* null = dynamic_cast<NullAudioOutput*>(_output.get()))
         null->stopRecording();
     _output = std::make_unique<NullAudioOutput>();
@@ -105,14 +109,36 @@ std::shared_ptr<const SoundData> Audio::load(const std::string& file)
         Log::warn("Audio", "sound file not found: %s", file.c_str());
         return nullptr;
     }
+    return loadPath(path, file, false);
+}
+
+std::shared_ptr<const SoundData> Audio::loadPath(const std::string& path, const std::string& file, bool mayDefer)
+{
     if (auto it = _loaded.find(path); it != _loaded.end())
         return it->second.sound;
-    const auto bytes = Files::getInstance().getDataFromFile(path);
+    if (auto it = _decoding.find(path); it != _decoding.end()) {
+        if (mayDefer)
+            return nullptr;
+        finishDecode(it);
+        const auto loaded = _loaded.find(path);
+        return loaded != _loaded.end() ? loaded->second.sound : nullptr;
+    }
+    auto bytes = Files::getInstance().getDataFromFile(path);
     if (!bytes) {
         Log::warn("Audio", "cannot read sound file: %s", file.c_str());
         return nullptr;
     }
-    DecodeResult decoded = decodeSound(bytes->data(), bytes->size());
+    if (mayDefer && bytes->size() >= kBackgroundDecodeBytes) {
+        // The file was read here; the worker only decodes the bytes it owns.
+        auto decode = [data = std::move(*bytes)] { return decodeSound(data.data(), data.size()); };
+        _decoding.emplace(path, Decoding{file, std::async(std::launch::async, std::move(decode))});
+        return nullptr;
+    }
+    return keep(path, file, decodeSound(bytes->data(), bytes->size()));
+}
+
+std::shared_ptr<const SoundData> Audio::keep(const std::string& path, const std::string& file, DecodeResult decoded)
+{
     if (!decoded.ok) {
         Log::warn("Audio", "cannot decode %s: %s", file.c_str(), decoded.error.c_str());
         return nullptr;
@@ -122,6 +148,45 @@ std::shared_ptr<const SoundData> Audio::load(const std::string& file)
     auto sound = std::make_shared<const SoundData>(std::move(decoded.sound));
     _loaded.emplace(path, Loaded{file, sound});
     return sound;
+}
+
+void Audio::finishDecode(std::map<std::string, Decoding>::iterator it)
+{
+    const std::string path = it->first;
+    const std::string name = it->second.name;
+    DecodeResult decoded = it->second.result.get();
+    _decoding.erase(it);
+    const auto sound = keep(path, name, std::move(decoded));
+    for (Instance& i : _instances) {
+        if (i.waitingFor != path)
+            continue;
+        i.waitingFor.clear();
+        i.sound = sound;
+        i.voice.sound = sound.get();
+    }
+    if (!sound)
+        std::erase_if(_instances, [](const Instance& i) { return !i.sound && i.waitingFor.empty(); });
+}
+
+void Audio::finishDecodes(bool wait)
+{
+    for (auto it = _decoding.begin(); it != _decoding.end();) {
+        const auto next = std::next(it);
+        if (wait || it->second.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            finishDecode(it);
+        it = next;
+    }
+    std::erase_if(_abandoned, [](const std::future<DecodeResult>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+void Audio::abandonDecode(std::map<std::string, Decoding>::iterator it)
+{
+    const std::string& path = it->first;
+    std::erase_if(_instances, [&](const Instance& i) { return i.waitingFor == path; });
+    _abandoned.push_back(std::move(it->second.result));
+    _decoding.erase(it);
 }
 
 bool Audio::preload(const std::string& file, const PreloadCallback& callback)
@@ -134,7 +199,15 @@ bool Audio::preload(const std::string& file, const PreloadCallback& callback)
 
 void Audio::uncache(const std::string& file)
 {
-    auto it = _loaded.find(resolve(file));
+    const std::string path = resolve(file);
+    auto decoding = _decoding.find(path);
+    if (decoding == _decoding.end())
+        decoding = std::find_if(_decoding.begin(), _decoding.end(), [&](const auto& e) { return e.second.name == file; });
+    if (decoding != _decoding.end()) {
+        abandonDecode(decoding);
+        return;
+    }
+    auto it = _loaded.find(path);
     if (it == _loaded.end()) {
         // The file may have gone from disk since; its first name still finds it.
         it = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& e) { return e.second.name == file; });
@@ -148,6 +221,8 @@ void Audio::uncache(const std::string& file)
 
 void Audio::uncacheAll()
 {
+    while (!_decoding.empty())
+        abandonDecode(_decoding.begin());
     _instances.clear();
     _loaded.clear();
 }
@@ -172,15 +247,24 @@ std::vector<std::string> Audio::getLoadedFiles() const
 
 int Audio::play2d(const std::string& file, bool loop, float volume)
 {
-    auto sound = load(file);
-    if (!sound)
+    const std::string path = resolve(file);
+    if (path.empty()) {
+        Log::warn("Audio", "sound file not found: %s", file.c_str());
         return kInvalidId;
-    // An instance started between two updates begins at the moment it was started.
-    const int64_t delay = framesSinceLastUpdate();
+    }
+    const bool live = _output->isLive();
+    auto sound = loadPath(path, file, live);
+    if (!sound && !isDecoding(path))
+        return kInvalidId;
+    // An instance started between two updates begins at the moment it was started. A live
+    // device's queue is mixed ahead of time anyway, so there it begins with the next mix.
+    const int64_t delay = live ? 0 : framesSinceLastUpdate();
     Instance instance;
     instance.id = _nextId;
     _nextId = _nextId == std::numeric_limits<int>::max() ? 1 : _nextId + 1;
     instance.file = file;
+    if (!sound)
+        instance.waitingFor = path;
     instance.voice.sound = sound.get();
     instance.voice.startDelay = delay;
     instance.voice.loop = loop;
@@ -261,6 +345,8 @@ AudioState Audio::getState(int id) const
     const Instance* i = find(id);
     if (!i)
         return AudioState::Error;
+    if (!i->sound)
+        return AudioState::Initializing;
     return i->voice.paused ? AudioState::Paused : AudioState::Playing;
 }
 
@@ -269,7 +355,7 @@ bool Audio::exists(int id) const { return find(id) != nullptr; }
 float Audio::getDuration(int id) const
 {
     const Instance* i = find(id);
-    return i ? i->sound->getDuration() : kTimeUnknown;
+    return i && i->sound ? i->sound->getDuration() : kTimeUnknown;
 }
 
 float Audio::getDuration(const std::string& file)
@@ -308,7 +394,7 @@ bool Audio::isAnchored() const { return _anchoredOn != nullptr && _anchoredOn ==
 void Audio::anchorClock()
 {
     _anchoredOn = &Clock::current();
-    _lastMicros = _anchoredOn->nowMicros();
+    _lastMicros = _anchoredOn->steadyMicros();
     _leftoverMicroFrames = 0;
 }
 
@@ -318,16 +404,32 @@ int64_t Audio::framesSinceLastUpdate()
         anchorClock();
         return 0;
     }
-    const int64_t elapsed = Clock::current().nowMicros() - _lastMicros;
+    const int64_t elapsed = Clock::current().steadyMicros() - _lastMicros;
     if (elapsed <= 0)
         return 0;
     return (elapsed * kMixRate + _leftoverMicroFrames) / kMicrosPerSecond;
 }
 
+int64_t Audio::takeElapsedFrames()
+{
+    const int64_t now = Clock::current().steadyMicros();
+    if (!isAnchored() || now < _lastMicros) {
+        // First update, or another clock was installed (or this one went back): time starts
+        // here.
+        anchorClock();
+        return 0;
+    }
+    const int64_t microFrames = (now - _lastMicros) * kMixRate + _leftoverMicroFrames;
+    _lastMicros = now;
+    _leftoverMicroFrames = microFrames % kMicrosPerSecond;
+    return microFrames / kMicrosPerSecond;
+}
+
 void Audio::advanceAll(int64_t frames, float* mix)
 {
     for (Instance& i : _instances)
-        advanceVoice(i.voice, frames, mix);
+        if (i.sound)
+            advanceVoice(i.voice, frames, mix);
 }
 
 void Audio::removeEnded()
@@ -355,47 +457,44 @@ void Audio::runFinishCallbacks()
 
 void Audio::update()
 {
-    const int64_t now = Clock::current().nowMicros();
-    if (!isAnchored() || now < _lastMicros) {
-        // First update, or another clock was installed (or this one went back): time starts
-        // here.
-        anchorClock();
-        return;
-    }
-    const int64_t microFrames = (now - _lastMicros) * kMixRate + _leftoverMicroFrames;
-    _lastMicros = now;
-    _leftoverMicroFrames = microFrames % kMicrosPerSecond;
-    int64_t frames = microFrames / kMicrosPerSecond;
-    if (frames == 0)
-        return;
-
-    if (!_output->needsSamples()) {
-        advanceAll(frames, nullptr);
-    } else {
-        // After a stall the output gets only the last stretch (a live device keeps little; a
-        // recording should not fill the disk with the silence of a suspended machine). The
-        // instances still move on by the whole span.
-        const size_t deviceMax = _output->getMaxFramesPerWrite();
-        const bool keepsAll = deviceMax == 0;
-        const int64_t maxFrames = int64_t(keepsAll ? kLongestMixedFrames : std::min(deviceMax, kLongestMixedFrames));
-        if (frames > maxFrames) {
-            if (keepsAll)
-                Log::warn("Audio", "the engine clock jumped %.1f s in one frame; the output keeps the last %d s",
-                          double(frames) / kMixRate, int(maxFrames / kMixRate));
-            advanceAll(frames - maxFrames, nullptr);
-            frames = maxFrames;
-        }
-        while (frames > 0) {
-            const int64_t n = std::min<int64_t>(frames, kChunkFrames);
-            std::fill_n(_chunk, size_t(n) * kMixChannels, 0.0f);
-            advanceAll(n, _chunk);
-            clampMix(_chunk, size_t(n) * kMixChannels);
-            _output->write(_chunk, size_t(n));
-            frames -= n;
-        }
-    }
+    const bool live = _output->isLive();
+    // Without a live device nothing may depend on how fast a worker is: a headless run waits.
+    finishDecodes(!live);
+    const int64_t elapsed = takeElapsedFrames();
+    mix(live ? int64_t(_output->getFramesWanted()) : elapsed);
     removeEnded();
     runFinishCallbacks();
+}
+
+void Audio::mix(int64_t frames)
+{
+    if (frames <= 0)
+        return;
+    if (!_output->needsSamples()) {
+        advanceAll(frames, nullptr);
+        return;
+    }
+    // After a stall the output gets only the last stretch (a live device keeps little; a
+    // recording should not fill the disk with the silence of a suspended machine). The
+    // instances still move on by the whole span.
+    const size_t deviceMax = _output->getMaxFramesPerWrite();
+    const bool keepsAll = deviceMax == 0;
+    const int64_t maxFrames = int64_t(keepsAll ? kLongestMixedFrames : std::min(deviceMax, kLongestMixedFrames));
+    if (frames > maxFrames) {
+        if (keepsAll)
+            Log::warn("Audio", "the engine clock jumped %.1f s in one frame; the output keeps the last %d s",
+                      double(frames) / kMixRate, int(maxFrames / kMixRate));
+        advanceAll(frames - maxFrames, nullptr);
+        frames = maxFrames;
+    }
+    while (frames > 0) {
+        const int64_t n = std::min<int64_t>(frames, kChunkFrames);
+        std::fill_n(_chunk, size_t(n) * kMixChannels, 0.0f);
+        advanceAll(n, _chunk);
+        clampMix(_chunk, size_t(n) * kMixChannels);
+        _output->write(_chunk, size_t(n));
+        frames -= n;
+    }
 }
 
 } // namespace engine

@@ -1,13 +1,17 @@
 #pragma once
 // The audio engine the game plays its sounds through. Files are decoded whole on first use
 // (or preload) and kept until uncached; each play gives an instance with its own id, loop
-// flag, volume and pause state. Instances move on the engine clock: update(), once per frame
-// after the clock has moved, advances them by the elapsed engine time, ends those that have
-// played out, runs their finish callbacks and hands the mix of that span to the output. So a
-// headless run hears exactly the same thing every time. Main thread only.
+// flag, volume and pause state. Instances move on the engine's steady time: update(), once
+// per frame after the clock has moved, advances them by the elapsed engine time, ends those
+// that have played out, runs their finish callbacks and hands the mix of that span to the
+// output. So a headless run hears exactly the same thing every time. A live device sets the
+// pace itself: update() mixes what it has played, and a long file (music) played before it
+// was loaded decodes on a worker while its instance waits (Initializing) without stalling
+// the frame. Main thread only.
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,9 +74,10 @@ public:
     float getVolume(int id) const;
     void setLoop(int id, bool loop);
     bool isLoop(int id) const;
-    // Error for an id that has ended, was stopped or never was.
+    // Error for an id that has ended, was stopped or never was; Initializing while its file
+    // is still decoding.
     AudioState getState(int id) const;
-    // Playing or paused.
+    // Playing, paused or waiting for its file.
     bool exists(int id) const;
     // Seconds; kTimeUnknown for an unknown id or a file that cannot be loaded (a file that
     // is not loaded yet is loaded).
@@ -83,7 +88,7 @@ public:
     float getCurrentTime(int id) const;
     // Runs inside update() when a non-looping instance has played out (not when stopped).
     void setFinishCallback(int id, FinishCallback callback);
-    // Instances that exist (playing or paused).
+    // Instances that exist (playing, paused or waiting for their file).
     int getPlayingCount() const;
     std::vector<int> getInstanceIds() const;
 
@@ -98,11 +103,20 @@ private:
     struct Instance {
         int id = kInvalidId;
         std::string file;
+        std::string waitingFor; // full path of the file still decoding; empty once it has its sound
         std::shared_ptr<const SoundData> sound;
         Voice voice;
         FinishCallback onFinish;
     };
+    // A file decoding on a worker, by its full path.
+    struct Decoding {
+        std::string name;
+        std::future<DecodeResult> result;
+    };
     static constexpr size_t kChunkFrames = 1024;
+    // Files this big and more are decoded on a worker when played on a live device: music,
+    // never the short effects a tap plays (which must start on this very frame).
+    static constexpr size_t kBackgroundDecodeBytes = 128 * 1024;
     // The longest span one update mixes; a longer jump of the clock is skipped over.
     static constexpr size_t kLongestMixedFrames = size_t(10 * kMixRate);
 
@@ -110,10 +124,25 @@ private:
     ~Audio();
 
     std::shared_ptr<const SoundData> load(const std::string& file);
+    // The sound of a file at its full path. With mayDefer a big file starts decoding on a
+    // worker and null is returned while it does (see isDecoding); otherwise null means it
+    // cannot be loaded.
+    std::shared_ptr<const SoundData> loadPath(const std::string& path, const std::string& file, bool mayDefer);
+    std::shared_ptr<const SoundData> keep(const std::string& path, const std::string& file, DecodeResult decoded);
+    bool isDecoding(const std::string& path) const { return _decoding.count(path) != 0; }
+    // Takes in the decodes that are done (all of them when wait is set) and starts or drops
+    // the instances waiting for them.
+    void finishDecodes(bool wait);
+    void finishDecode(std::map<std::string, Decoding>::iterator it);
+    // Lets a decode run out on its own; its result is thrown away.
+    void abandonDecode(std::map<std::string, Decoding>::iterator it);
     Instance* find(int id);
     const Instance* find(int id) const;
     // Mix frames between the last update and now (the clock is anchored on first use).
     int64_t framesSinceLastUpdate();
+    // Moves the update mark to now; the whole frames of steady time it moved by.
+    int64_t takeElapsedFrames();
+    void mix(int64_t frames);
     // Time is counted on the clock that was current at the first update; installing
     // another clock starts the count again.
     bool isAnchored() const;
@@ -126,6 +155,8 @@ private:
     std::vector<Instance> _instances;      // ascending ids
     std::vector<Instance> _finished;       // ended in this update
     std::vector<Instance> _finishing;      // whose callbacks are running
+    std::map<std::string, Decoding> _decoding;
+    std::vector<std::future<DecodeResult>> _abandoned;
     std::unique_ptr<AudioOutput> _output;
     int _nextId = 1;
     const Clock* _anchoredOn = nullptr;

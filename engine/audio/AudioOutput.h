@@ -17,6 +17,13 @@ public:
     // A live device keeps only a short span; after a long stall the engine mixes no more
     // than this many frames (the instances still move by the whole span). 0: everything.
     virtual size_t getMaxFramesPerWrite() const { return 0; }
+    // A live device plays on its own clock: the engine then mixes what it asks for
+    // (getFramesWanted, each update) and instances move by that, not by the engine clock, and
+    // long files are decoded in the background. Recordings and silent runs follow the engine
+    // clock, so that a headless run is the same on every machine.
+    virtual bool isLive() const { return false; }
+    // For a live output: the frames to mix now to bring its queue back up to its target.
+    virtual size_t getFramesWanted() const { return 0; }
     virtual const char* getName() const = 0;
 };
 

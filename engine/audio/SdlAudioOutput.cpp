@@ -31,7 +31,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open()
     want.freq = kMixRate;
     want.format = AUDIO_S16SYS;
     want.channels = kMixChannels;
-    want.samples = 1024;
+    want.samples = uint16_t(kDeviceFrames);
     want.callback = [](void* self, Uint8* stream, int bytes) { fill(self, stream, bytes); };
     want.userdata = output.get();
     DeviceFormat got{};
@@ -42,7 +42,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    SDL_PauseAudioDevice(output->_device, 0);
+    // The device stays paused (silent) until write() has queued the latency target.
     Log::info("Audio", "audio device open (%s)", SDL_GetCurrentAudioDriver());
     return output;
 }
@@ -62,6 +62,12 @@ void SdlAudioOutput::fill(void* self, uint8_t* stream, int bytes)
     output->_ring.read(reinterpret_cast<int16_t*>(stream), frames);
 }
 
+size_t SdlAudioOutput::getFramesWanted() const
+{
+    const size_t buffered = _ring.getBufferedFrames();
+    return buffered < kTargetFrames ? kTargetFrames - buffered : 0;
+}
+
 void SdlAudioOutput::write(const float* samples, size_t frames)
 {
     constexpr size_t kBlockFrames = 512;
@@ -72,6 +78,10 @@ void SdlAudioOutput::write(const float* samples, size_t frames)
         _ring.write(block, n);
         samples += n * kMixChannels;
         frames -= n;
+    }
+    if (!_playing && _ring.getBufferedFrames() >= kTargetFrames) {
+        SDL_PauseAudioDevice(_device, 0);
+        _playing = true;
     }
 }
 

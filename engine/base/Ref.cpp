@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <thread>
 
 #include "engine/base/AutoreleasePool.h"
 
@@ -11,27 +12,63 @@ Ref::~Ref() = default;
 
 void Ref::retain()
 {
-    assert(_referenceCount > 0);
-    ++_referenceCount;
+    [[maybe_unused]] const uint32_t before = _referenceCount.fetch_add(1, std::memory_order_relaxed);
+    assert(before > 0);
 }
 
 void Ref::release()
 {
-    assert(_referenceCount > 0);
-    if (--_referenceCount == 0)
+    const uint32_t before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
+    assert(before > 0);
+    if (before == 1)
         delete this;
 }
 
+uint32_t Ref::getReferenceCount() const { return _referenceCount.load(std::memory_order_acquire); }
+
 Ref* Ref::autorelease()
 {
-    AutoreleasePool::getInstance().addObject(this);
+    AutoreleasePool::current().addObject(this);
     return this;
 }
 
+namespace {
+
+std::thread::id mainThreadId()
+{
+    static const std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+
+// Static initialisation runs on the thread that starts the process, before any worker exists.
+[[maybe_unused]] const bool s_mainThreadKnown = (mainThreadId(), true);
+
+} // namespace
+
+bool AutoreleasePool::isMainThread() { return std::this_thread::get_id() == mainThreadId(); }
+
 AutoreleasePool& AutoreleasePool::getInstance()
 {
-    static AutoreleasePool pool;
+    static AutoreleasePool pool(true);
     return pool;
+}
+
+AutoreleasePool& AutoreleasePool::current()
+{
+    if (isMainThread())
+        return getInstance();
+    thread_local AutoreleasePool workerPool(false);
+    return workerPool;
+}
+
+AutoreleasePool::AutoreleasePool(bool mainThread) : _mainThread(mainThread) {}
+
+AutoreleasePool::~AutoreleasePool()
+{
+    // The main pool goes at process exit, after the objects' owners; a worker's pool empties
+    // when its thread ends.
+    if (!_mainThread)
+        clear();
 }
 
 void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }

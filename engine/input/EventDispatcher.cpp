@@ -53,13 +53,7 @@ EventDispatcher& EventDispatcher::getInstance()
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher()
-{
-    for (EventListener* listener : _listeners)
-        listener->release();
-    for (auto& entry : _touches)
-        entry.second->release();
-}
+EventDispatcher::~EventDispatcher() = default;
 
 // ---- registration ------------------------------------------------------------------------
 
@@ -76,8 +70,7 @@ void EventDispatcher::addListener(EventListener* listener)
         listener->_removed = false;
         return;
     }
-    listener->retain();
-    _listeners.push_back(listener);
+    _listeners.emplace_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
@@ -134,11 +127,11 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive)
 {
     if (!node)
         return;
-    for (EventListener* listener : _listeners) {
+    for (const RefPtr<EventListener>& listener : _listeners) {
         if (!listener->_registered || !listener->_node)
             continue;
         if (listener->_node == node || (recursive && isUnder(listener->_node, node)))
-            markRemoved(listener);
+            markRemoved(listener.get());
     }
     if (_dispatching == 0)
         sweep();
@@ -146,19 +139,19 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive)
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
 {
-    for (EventListener* listener : _listeners)
+    for (const RefPtr<EventListener>& listener : _listeners)
         if (listener->_registered && listener->getKind() == EventListener::Kind::Custom &&
-            static_cast<EventListenerCustom*>(listener)->getEventName() == eventName)
-            markRemoved(listener);
+            static_cast<EventListenerCustom*>(listener.get())->getEventName() == eventName)
+            markRemoved(listener.get());
     if (_dispatching == 0)
         sweep();
 }
 
 void EventDispatcher::removeAllEventListeners()
 {
-    for (EventListener* listener : _listeners)
+    for (const RefPtr<EventListener>& listener : _listeners)
         if (listener->_registered)
-            markRemoved(listener);
+            markRemoved(listener.get());
     if (_dispatching == 0)
         sweep();
 }
@@ -174,7 +167,7 @@ void EventDispatcher::setTargetPaused(Node* node, bool paused, bool recursive)
 {
     if (!node)
         return;
-    for (EventListener* listener : _listeners)
+    for (const RefPtr<EventListener>& listener : _listeners)
         if (listener->_registered && listener->_node &&
             (listener->_node == node || (recursive && isUnder(listener->_node, node))))
             listener->_paused = paused;
@@ -198,7 +191,7 @@ bool EventDispatcher::isRegistered(const EventListener* listener) const
 size_t EventDispatcher::getListenerCount() const
 {
     return static_cast<size_t>(std::count_if(_listeners.begin(), _listeners.end(),
-                                             [](const EventListener* l) { return l->_registered; }));
+                                             [](const RefPtr<EventListener>& l) { return l->_registered; }));
 }
 
 void EventDispatcher::sweep()
@@ -206,17 +199,19 @@ void EventDispatcher::sweep()
     if (!_dirty)
         return;
     _dirty = false;
-    std::vector<EventListener*> kept;
+    std::vector<RefPtr<EventListener>> kept, dropped;
     kept.reserve(_listeners.size());
-    for (EventListener* listener : _listeners) {
+    for (RefPtr<EventListener>& listener : _listeners) {
         if (listener->_removed) {
             listener->_removed = false;
-            listener->release();
+            dropped.push_back(std::move(listener));
         } else {
-            kept.push_back(listener);
+            kept.push_back(std::move(listener));
         }
     }
     _listeners.swap(kept);
+    // `dropped` lets go last, once the list is whole again: a listener's end may end nodes
+    // that take their own listeners away.
 }
 
 void EventDispatcher::endDispatch()
@@ -238,7 +233,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
                                                                      const std::string* eventName) const
 {
     std::vector<EventListener*> fixedBefore, graph, fixedAfter;
-    for (EventListener* listener : _listeners) {
+    for (const RefPtr<EventListener>& entry : _listeners) {
+        EventListener* listener = entry.get();
         if (!listener->_registered || listener->getKind() != kind)
             continue;
         if (eventName && static_cast<EventListenerCustom*>(listener)->getEventName() != *eventName)
@@ -370,6 +366,9 @@ void EventDispatcher::dispatchAllAtOnce(EventTouch::Phase phase, const std::vect
 
 void EventDispatcher::dispatchTouches(EventTouch::Phase phase, const std::vector<TouchPoint>& points)
 {
+    // New fingers wait while a scene transition runs, and such a finger stays held back until it
+    // is lifted; fingers already down still finish.
+    const bool holdBack = phase == EventTouch::Phase::Began && Director::getInstance().isInTransition();
     std::vector<RefPtr<Touch>> held;
     std::vector<Touch*> touches;
     for (const TouchPoint& point : points) {
@@ -377,31 +376,31 @@ void EventDispatcher::dispatchTouches(EventTouch::Phase phase, const std::vector
         if (phase == EventTouch::Phase::Began) {
             if (found != _touches.end()) {
                 // A finger that went down again without an up: finish the old one first.
-                dispatchTouches(EventTouch::Phase::Cancelled, {{point.id, found->second->getLocation()}});
+                const Vec2 at = found->second.touch->getLocation();
+                dispatchTouches(EventTouch::Phase::Cancelled, {{point.id, at}});
             }
-            Touch* touch = Touch::create(point.id, point.location);
-            touch->retain();
-            _touches[point.id] = touch;
-            held.emplace_back(touch);
-            touches.push_back(touch);
+            RefPtr<Touch> touch(Touch::create(point.id, point.location));
+            _touches[point.id] = ActiveTouch{touch, holdBack};
+            if (!holdBack) {
+                touches.push_back(touch.get());
+                held.push_back(std::move(touch));
+            }
             continue;
         }
         if (found == _touches.end())
             continue; // moves and ends of fingers we never saw go nowhere
-        Touch* touch = found->second;
+        RefPtr<Touch> touch = found->second.touch;
+        const bool heldBack = found->second.heldBack;
         if (touch->getLocation() != point.location || phase == EventTouch::Phase::Moved)
             touch->moveTo(point.location);
-        held.emplace_back(touch);
-        touches.push_back(touch);
-        if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) {
+        if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled)
             _touches.erase(found);
-            touch->release(); // `held` keeps it for this dispatch
-        }
+        if (heldBack)
+            continue;
+        touches.push_back(touch.get());
+        held.push_back(std::move(touch)); // keeps ended fingers alive for this dispatch
     }
     if (touches.empty() || !_enabled)
-        return;
-    // New fingers wait while a scene transition runs; fingers already claimed still finish.
-    if (phase == EventTouch::Phase::Began && Director::getInstance().isInTransition())
         return;
 
     ++_dispatching;
@@ -433,8 +432,8 @@ void EventDispatcher::dispatchTouchesCancelled(const std::vector<TouchPoint>& po
 void EventDispatcher::cancelAllTouches()
 {
     std::vector<TouchPoint> points;
-    for (const auto& [id, touch] : _touches)
-        points.push_back({id, touch->getLocation()});
+    for (const auto& [id, active] : _touches)
+        points.push_back({id, active.touch->getLocation()});
     std::sort(points.begin(), points.end(), [](const TouchPoint& a, const TouchPoint& b) { return a.id < b.id; });
     dispatchTouches(EventTouch::Phase::Cancelled, points);
 }

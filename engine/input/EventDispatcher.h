@@ -94,8 +94,15 @@ private:
     void sweep();
     void endDispatch();
 
-    std::vector<EventListener*> _listeners; // retained; in the order of adding
-    std::unordered_map<int, Touch*> _touches; // retained; fingers down by id
+    // A finger from down to up. One that went down during a scene transition is held back:
+    // nobody is offered it, so nobody hears its moves and end either.
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        bool heldBack = false;
+    };
+
+    std::vector<RefPtr<EventListener>> _listeners; // in the order of adding
+    std::unordered_map<int, ActiveTouch> _touches;  // fingers down by id
     unsigned long long _nextOrder = 0;
     int _dispatching = 0;
     bool _dirty = false;

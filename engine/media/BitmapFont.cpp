@@ -75,12 +75,6 @@ int intField(const Fields& fields, const char* key, int fallback = 0)
     return std::clamp(value, -kMaxMetric, kMaxMetric);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // The part of a page that a glyph rectangle covers, cut to the page.
 GlyphBitmap cutGlyph(const BitmapFont::CharInfo& info, const Image& page, int base)
 {

@@ -8,6 +8,7 @@
 #include "engine/media/FontCache.h"
 #include "engine/media/FontFace.h"
 #include "engine/media/Utf8.h"
+#include "engine/platform/Language.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -76,11 +77,9 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
     });
 }
 
-Label::~Label()
-{
-    if (_texture)
-        _texture->release();
-}
+Label::Label() = default;
+
+Label::~Label() = default;
 
 bool Label::initWithSystemFont(const std::string& fontName, float fontSize)
 {
@@ -227,7 +226,9 @@ void Label::relayout()
 {
     const int pad = _fontKind == FontKind::Bitmap ? 0 : _style.getOutlinePadding();
     const float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width - float(2 * pad) : _maxLineWidth;
-    _layout = _font ? layoutText(_codePoints, *_font, wrapWidth, _lineSpacing) : TextLayout();
+    // Game texts come from the device language's folder, so its rules break them.
+    _layout = _font ? layoutText(_codePoints, *_font, wrapWidth, _lineSpacing, DeviceLanguage::currentCode())
+                    : TextLayout();
     Size size;
     size.width = _dimensions.width > 0.0f ? _dimensions.width
                  : _layout.getLineCount() > 0 ? std::ceil(_layout.getWidth()) + float(2 * pad)
@@ -302,13 +303,14 @@ void Label::updateColor()
 
 void Label::updatePicture()
 {
+    // A new GL context brought the texture back empty.
+    if (_texture && _pictureGeneration != Renderer::getInstance().getContextGeneration())
+        _pictureDirty = true;
     if (!_pictureDirty)
         return;
     _pictureDirty = false;
     if (!_font || _layout.glyphs.empty()) {
-        if (_texture)
-            _texture->release();
-        _texture = nullptr;
+        _texture.reset();
         return;
     }
     TextStyle style = _style;
@@ -317,16 +319,12 @@ void Label::updatePicture()
     const TextPicture picture =
         rasterizeText(_layout, *_font, getContentSize(), _hAlignment, _vAlignment, style);
     ++_renderCount;
+    _pictureGeneration = Renderer::getInstance().getContextGeneration();
 
     const bool reuse = _texture && _texture->getPixelsWide() == picture.image.width &&
                        _texture->getPixelsHigh() == picture.image.height;
     if (!reuse || !_texture->updateWithImage(picture.image)) {
-        Texture* texture = Texture::createWithImage(picture.image); // autoreleased
-        if (texture)
-            texture->retain();
-        if (_texture)
-            _texture->release();
-        _texture = texture;
+        _texture = RefPtr<Texture>(Texture::createWithImage(picture.image));
         if (!_texture) {
             _pictureDirty = true; // no GL yet: try again at the next draw
             return;
@@ -354,7 +352,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t)
     quad.br.position = transform.apply(_quad.br.position);
     quad.tl.position = transform.apply(_quad.tl.position);
     quad.tr.position = transform.apply(_quad.tr.position);
-    renderer.addQuads(getGlobalZOrder(), _texture, getProgram(), _blend, &quad, 1);
+    renderer.addQuads(getGlobalZOrder(), _texture.get(), getProgram(), _blend, &quad, 1);
 }
 
 } // namespace engine

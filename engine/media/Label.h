@@ -116,12 +116,12 @@ public:
     // How often this label's picture has been painted (for tests and benchmarks).
     uint64_t getRenderCount() const { return _renderCount; }
     // The label's picture; null before the first paint or for an empty text.
-    Texture* getTexture() const { return _texture; }
+    Texture* getTexture() const { return _texture.get(); }
     // Where the picture lies in the label's own space (it reaches past the content for shadows).
     Rect getPictureRect() const { return _pictureRect; }
 
 protected:
-    Label() = default;
+    Label();
     bool initWithSystemFont(const std::string& fontName, float fontSize);
 
     void updateColor() override;
@@ -152,7 +152,8 @@ private:
 
     bool _pictureDirty = true;
     uint64_t _renderCount = 0;
-    Texture* _texture = nullptr; // retained
+    uint32_t _pictureGeneration = 0; // the renderer's context generation it was drawn in
+    RefPtr<Texture> _texture;
     Rect _pictureRect;
     Quad _quad{};
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
-#include "engine/media/PropertyList.h"
+#include "engine/platform/PropertyList.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {

@@ -57,12 +57,6 @@ Texture* dotTexture()
     return cache.addImage(dot, kDotTextureKey);
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // The picture beside the particle file first, then along the search paths.
 Texture* loadTexture(const std::string& plistFile, const std::string& textureFile)
 {
@@ -103,11 +97,9 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config)
     });
 }
 
-ParticleSystem::~ParticleSystem()
-{
-    if (_texture)
-        _texture->release();
-}
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config, const std::string& file)
 {
@@ -143,13 +135,7 @@ void ParticleSystem::setTotalParticles(int count)
 
 void ParticleSystem::setTexture(Texture* texture)
 {
-    if (texture == _texture)
-        return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    _texture = RefPtr<Texture>(texture);
 }
 
 // ---- running ---------------------------------------------------------------------------------
@@ -301,7 +287,7 @@ Vec2 ParticleSystem::currentCentre(const Particle& p, const AffineTransform& toN
     return p.position + toNode.apply(p.origin);
 }
 
-Texture* ParticleSystem::drawTexture() { return _texture ? _texture : dotTexture(); }
+Texture* ParticleSystem::drawTexture() { return _texture ? _texture.get() : dotTexture(); }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, uint32_t)
 {

@@ -107,13 +107,13 @@ public:
     const BlendFunc& getBlendFunc() const { return _config.blend; }
     // Null draws the built-in soft dot.
     void setTexture(Texture* texture);
-    Texture* getTexture() const { return _texture; }
+    Texture* getTexture() const { return _texture.get(); }
 
     // ---- drawing -----------------------------------------------------------------------------
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    ParticleSystem() = default;
+    ParticleSystem();
     bool initWithConfig(const ParticleConfig& config, const std::string& file);
 
 private:
@@ -128,7 +128,7 @@ private:
     std::string _file;
     std::vector<Particle> _particles;
     std::vector<Quad> _quads; // kept between frames to avoid allocations
-    Texture* _texture = nullptr; // retained
+    RefPtr<Texture> _texture;
     RandomSource _random;
     double _emitOwed = 0.0; // particles due but not yet emitted
     float _elapsed = 0.0f;

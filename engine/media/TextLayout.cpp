@@ -1,5 +1,7 @@
 #include "engine/media/TextLayout.h"
 
+#include <linebreak.h>
+
 #include <algorithm>
 
 #include "engine/media/GlyphSource.h"
@@ -66,7 +68,7 @@ private:
     bool _hasWord = false;
 };
 
-// A word that does not fit on a line of its own, broken between characters.
+// A stretch that does not fit on a line of its own, broken between characters.
 void appendBrokenWord(LineBuilder& line, const std::u32string& word, TextLayout& layout)
 {
     for (char32_t c : word) {
@@ -77,21 +79,52 @@ void appendBrokenWord(LineBuilder& line, const std::u32string& word, TextLayout&
     }
 }
 
-void layoutParagraph(const std::u32string& paragraph, LineBuilder& line, TextLayout& layout)
+// Where a line may end, by the line-breaking rules of the text's script: between words of
+// Latin text, between most characters of Chinese text, never before a closing mark such as
+// "。" and never after an opening one. breaksAfter[i] is true when a line may end after
+// character i.
+std::vector<bool> breakOpportunities(const std::u32string& paragraph, const std::string& language)
 {
+    static const bool initialised = [] {
+        init_linebreak();
+        return true;
+    }();
+    (void)initialised;
+    std::vector<char> rules(paragraph.size());
+    static_assert(sizeof(char32_t) == sizeof(utf32_t));
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(paragraph.data()), paragraph.size(),
+                         language.empty() ? nullptr : language.c_str(), rules.data());
+    std::vector<bool> breaksAfter(paragraph.size());
+    for (size_t i = 0; i < rules.size(); ++i)
+        breaksAfter[i] = rules[i] == LINEBREAK_ALLOWBREAK || rules[i] == LINEBREAK_MUSTBREAK;
+    return breaksAfter;
+}
+
+// Fills lines with the paragraph's pieces (the text between two break opportunities), a piece
+// that does not fit going to the next line. A piece's trailing spaces are kept only when more
+// follows on the same line.
+void layoutParagraph(const std::u32string& paragraph, const std::string& language, LineBuilder& line,
+                     TextLayout& layout)
+{
+    const std::vector<bool> breaksAfter = breakOpportunities(paragraph, language);
     std::u32string spaces;
     size_t i = 0;
     while (i < paragraph.size()) {
-        if (isSpace(paragraph[i])) {
-            spaces.push_back(paragraph[i] == U'\t' ? U' ' : paragraph[i]);
-            ++i;
+        size_t end = i;
+        while (end < paragraph.size() && !breaksAfter[end])
+            ++end;
+        end = std::min(end + 1, paragraph.size());
+        size_t wordEnd = end;
+        while (wordEnd > i && isSpace(paragraph[wordEnd - 1]))
+            --wordEnd;
+        const std::u32string word = paragraph.substr(i, wordEnd - i);
+        std::u32string trailing = paragraph.substr(wordEnd, end - wordEnd);
+        std::replace(trailing.begin(), trailing.end(), U'\t', U' ');
+        i = end;
+        if (word.empty()) {
+            spaces += trailing;
             continue;
         }
-        size_t end = i;
-        while (end < paragraph.size() && !isSpace(paragraph[end]))
-            ++end;
-        const std::u32string word = paragraph.substr(i, end - i);
-        i = end;
         if (!line.hasWord()) {
             // Leading spaces of a paragraph stay; the spaces where a line wrapped do not.
             if (line.isEmpty() || line.fits(spaces + word))
@@ -101,7 +134,7 @@ void layoutParagraph(const std::u32string& paragraph, LineBuilder& line, TextLay
         } else {
             line.append(spaces, false);
         }
-        spaces.clear();
+        spaces = std::move(trailing);
         if (line.fits(word))
             line.append(word, true);
         else
@@ -128,7 +161,8 @@ float TextLayout::getHeight() const
     return lines == 0 ? 0.0f : float(lines) * lineHeight + float(lines - 1) * lineSpacing;
 }
 
-TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing)
+TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing,
+                      const std::string& language)
 {
     TextLayout layout;
     layout.lineHeight = font.getLineHeight();
@@ -144,7 +178,7 @@ TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWi
             end = text.size();
         std::u32string paragraph = text.substr(start, end - start);
         std::erase(paragraph, U'\r');
-        layoutParagraph(paragraph, line, layout);
+        layoutParagraph(paragraph, language, line, layout);
         start = end + 1;
     }
     return layout;

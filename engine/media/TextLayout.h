@@ -1,7 +1,9 @@
 #pragma once
 // Breaking a text into lines and placing its glyphs along each line: explicit line breaks
-// ("\n"), and word wrap within a maximum width (a word wider than the width is broken between
-// characters). Spaces at the end of a line take no room. Pure arithmetic on a glyph source.
+// ("\n"), and wrapping within a maximum width where the rules of the text's script allow a
+// break (between words, between Chinese characters, not before closing punctuation); a piece
+// wider than the width is broken between characters. Spaces at the end of a line take no
+// room. Pure arithmetic on a glyph source.
 
 #include <string>
 #include <vector>
@@ -34,7 +36,9 @@ struct TextLayout {
     float getHeight() const;
 };
 
-// maxWidth <= 0: lines break only at "\n". An empty text has no lines.
-TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing = 0.0f);
+// maxWidth <= 0: lines break only at "\n". An empty text has no lines. `language` (an ISO 639-1
+// code such as "zh", or "" for none) picks the local rules for marks such as quotation marks.
+TextLayout layoutText(const std::u32string& text, GlyphSource& font, float maxWidth, float lineSpacing = 0.0f,
+                      const std::string& language = "");
 
 } // namespace engine

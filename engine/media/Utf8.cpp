@@ -8,6 +8,8 @@ namespace {
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+bool isCharacter(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+
 } // namespace
 
 std::u32string decodeUtf8(std::string_view text)
@@ -43,7 +45,7 @@ std::u32string decodeUtf8(std::string_view text)
             else
                 value = (value << 6) | (next & 0x3F);
         }
-        const bool valid = complete && value >= minimum && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+        const bool valid = complete && value >= minimum && isCharacter(value);
         if (!valid) {
             out.push_back(kReplacementCharacter);
             ++i;
@@ -54,5 +56,33 @@ std::u32string decodeUtf8(std::string_view text)
     }
     return out;
 }
+
+std::string encodeUtf8(std::u32string_view codePoints)
+{
+    std::string out;
+    out.reserve(codePoints.size());
+    for (char32_t c : codePoints) {
+        if (!isCharacter(c))
+            c = kReplacementCharacter;
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string sanitizeUtf8(std::string_view text) { return encodeUtf8(decodeUtf8(text)); }
 
 } // namespace engine

@@ -23,6 +23,12 @@ int64_t SystemClock::nowMicros() const
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+int64_t SystemClock::steadyMicros() const
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 VirtualClock::VirtualClock(int64_t startMs) : _startMicros(startMs * 1000) {}
 
 int64_t VirtualClock::nowMicros() const

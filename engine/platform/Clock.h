@@ -1,6 +1,8 @@
 #pragma once
 // Engine time. Everything that waits, waits on the current clock: the window host follows the
-// wall clock, the headless host a virtual one that steps exactly 1/60 s per frame.
+// machine's clocks, the headless host a virtual one that steps exactly 1/60 s per frame.
+// Spans (frame times, sound positions) are measured on the steady time, which never jumps;
+// the wall time is for dates and may be set forward or back while the game runs.
 
 #include <cstdint>
 
@@ -12,6 +14,8 @@ public:
     // Milliseconds since the Unix epoch (so that local-time arithmetic works on it).
     virtual int64_t nowMs() const = 0;
     virtual int64_t nowMicros() const = 0;
+    // Microseconds from an unspecified start that only ever move forward at the real rate.
+    virtual int64_t steadyMicros() const = 0;
 
     // The engine's clock; a system clock until a host installs another one.
     static Clock& current();
@@ -23,6 +27,7 @@ class SystemClock final : public Clock {
 public:
     int64_t nowMs() const override;
     int64_t nowMicros() const override;
+    int64_t steadyMicros() const override;
 };
 
 // Deterministic time: starts at a fixed moment and moves only when told.
@@ -36,6 +41,8 @@ public:
 
     int64_t nowMs() const override;
     int64_t nowMicros() const override;
+    // The virtual time itself: it moves only by frames and explicit advances.
+    int64_t steadyMicros() const override { return nowMicros(); }
 
     // One frame of exactly 1/60 s; frames never accumulate rounding error.
     void advanceFrame();

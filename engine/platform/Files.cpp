@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -20,6 +21,12 @@ std::string withTrailingSlash(const std::string& folder)
     if (folder.empty() || folder.back() == '/')
         return folder;
     return folder + "/";
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string joinPath(const std::string& a, const std::string& b)
@@ -52,30 +59,55 @@ Files::Files()
 
 void Files::setResourceRoot(const std::string& folder)
 {
+    std::unique_lock lock(_mutex);
     _resourceRoot = withTrailingSlash(folder);
-    purgeCachedEntries();
+    _cache.clear();
+    ++_generation;
+}
+
+std::string Files::getResourceRoot() const
+{
+    std::shared_lock lock(_mutex);
+    return _resourceRoot;
 }
 
 void Files::setSearchPaths(const std::vector<std::string>& paths)
 {
+    std::unique_lock lock(_mutex);
     _searchPaths = paths;
-    purgeCachedEntries();
+    _cache.clear();
+    ++_generation;
+}
+
+std::vector<std::string> Files::getSearchPaths() const
+{
+    std::shared_lock lock(_mutex);
+    return _searchPaths;
 }
 
 void Files::addSearchPath(const std::string& path, bool front)
 {
-    removeSearchPath(path);
+    std::unique_lock lock(_mutex);
+    removeSearchPathLocked(path);
     if (front)
         _searchPaths.insert(_searchPaths.begin(), path);
     else
         _searchPaths.push_back(path);
-    purgeCachedEntries();
+    _cache.clear();
+    ++_generation;
 }
 
 void Files::removeSearchPath(const std::string& path)
 {
+    std::unique_lock lock(_mutex);
+    removeSearchPathLocked(path);
+    _cache.clear();
+    ++_generation;
+}
+
+void Files::removeSearchPathLocked(const std::string& path)
+{
     _searchPaths.erase(std::remove(_searchPaths.begin(), _searchPaths.end(), path), _searchPaths.end());
-    purgeCachedEntries();
 }
 
 std::string Files::resolveSearchPath(const std::string& path) const
@@ -93,13 +125,26 @@ std::string Files::fullPathForFilename(const std::string& filename) const
         std::error_code ec;
         return fs::is_regular_file(filename, ec) ? filename : "";
     }
-    if (const auto hit = _cache.find(filename); hit != _cache.end())
-        return hit->second;
-    for (const auto& searchPath : _searchPaths) {
-        const std::string candidate = resolveSearchPath(searchPath) + filename;
+    std::vector<std::string> folders;
+    uint64_t generation = 0;
+    {
+        std::shared_lock lock(_mutex);
+        generation = _generation;
+        if (const auto hit = _cache.find(filename); hit != _cache.end())
+            return hit->second;
+        folders.reserve(_searchPaths.size());
+        for (const auto& searchPath : _searchPaths)
+            folders.push_back(resolveSearchPath(searchPath));
+    }
+    // The disk is asked without the lock, so slow lookups never hold back other threads.
+    for (const auto& folder : folders) {
+        const std::string candidate = folder + filename;
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec)) {
-            _cache.emplace(filename, candidate);
+            // A change of the search paths meanwhile makes the answer unfit to keep.
+            std::unique_lock lock(_mutex);
+            if (generation == _generation)
+                _cache.emplace(filename, candidate);
             return candidate;
         }
     }
@@ -113,8 +158,14 @@ bool Files::isDirectoryExist(const std::string& path) const
     std::error_code ec;
     if (!path.empty() && path.front() == '/')
         return fs::is_directory(path, ec);
-    for (const auto& searchPath : _searchPaths)
-        if (fs::is_directory(resolveSearchPath(searchPath) + path, ec))
+    std::vector<std::string> folders;
+    {
+        std::shared_lock lock(_mutex);
+        for (const auto& searchPath : _searchPaths)
+            folders.push_back(resolveSearchPath(searchPath));
+    }
+    for (const auto& folder : folders)
+        if (fs::is_directory(folder + path, ec))
             return true;
     return false;
 }
@@ -213,7 +264,12 @@ std::vector<std::string> Files::listFolder(const std::string& fullPath) const
 
 std::string Files::getWritablePath() const
 {
-    if (_writablePath.empty()) {
+    std::string folder;
+    {
+        std::shared_lock lock(_mutex);
+        folder = _writablePath;
+    }
+    if (folder.empty()) {
         std::string base;
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
             base = xdg;
@@ -221,14 +277,28 @@ std::string Files::getWritablePath() const
             base = joinPath(home, ".local/share");
         else
             base = "/tmp";
-        const_cast<Files*>(this)->_writablePath = withTrailingSlash(joinPath(base, "frostlocks"));
+        folder = withTrailingSlash(joinPath(base, "frostlocks"));
+        std::unique_lock lock(_mutex);
+        if (_writablePath.empty())
+            const_cast<Files*>(this)->_writablePath = folder;
+        else
+            folder = _writablePath;
     }
-    createDirectory(_writablePath);
-    return _writablePath;
+    createDirectory(folder);
+    return folder;
 }
 
-void Files::setWritablePath(const std::string& folder) { _writablePath = withTrailingSlash(folder); }
+void Files::setWritablePath(const std::string& folder)
+{
+    std::unique_lock lock(_mutex);
+    _writablePath = withTrailingSlash(folder);
+}
 
-void Files::purgeCachedEntries() const { _cache.clear(); }
+void Files::purgeCachedEntries() const
+{
+    std::unique_lock lock(_mutex);
+    _cache.clear();
+    ++_generation;
+}
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 // File access: a list of search folders (language folders go in front), full paths, whole-file
-// reads and writes, existence, and the writable folder under the XDG data folder.
+// reads and writes, existence, and the writable folder under the XDG data folder. Lookups and
+// reads are safe from any thread; changing the search paths or the root is for the main thread.
 
 #include <cstdint>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,13 +18,13 @@ public:
 
     // Folder that relative search paths are resolved against (the asset tree). Ends with "/".
     void setResourceRoot(const std::string& folder);
-    const std::string& getResourceRoot() const { return _resourceRoot; }
+    std::string getResourceRoot() const;
 
     // Search folders, relative to the resource root unless absolute; "" is the root itself.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     void removeSearchPath(const std::string& path);
-    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    std::vector<std::string> getSearchPaths() const;
 
     // The first existing file for a name along the search paths (absolute names are checked
     // as they are); "" when none exists. Results are cached until the search paths change.
@@ -53,16 +55,22 @@ public:
 private:
     Files();
     std::string resolveSearchPath(const std::string& path) const;
+    void removeSearchPathLocked(const std::string& path);
 
+    // Guards everything below; lookups share it, changes and cache fills hold it alone.
+    mutable std::shared_mutex _mutex;
     std::string _resourceRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
     mutable std::unordered_map<std::string, std::string> _cache;
+    mutable uint64_t _generation = 0; // counts cache purges
 };
 
 // Joins two path pieces with exactly one "/" between them.
 std::string joinPath(const std::string& a, const std::string& b);
 // Makes sure a folder path ends with "/".
 std::string withTrailingSlash(const std::string& folder);
+// The folder part of a path, ending with "/"; "" for a bare name.
+std::string folderOf(const std::string& path);
 
 } // namespace engine

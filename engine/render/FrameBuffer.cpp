@@ -43,41 +43,56 @@ std::unique_ptr<FrameBuffer> FrameBuffer::create(int widthPixels, int heightPixe
     buffer->_texture = texture;
     buffer->_width = widthPixels;
     buffer->_height = heightPixels;
-    glGenFramebuffers(1, &buffer->_framebuffer);
-    FramebufferBinding binding(buffer->_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
-    if (depthStencil) {
-        glGenRenderbuffers(1, &buffer->_depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffer->_depthStencil);
+    buffer->_wantsDepthStencil = depthStencil;
+    if (!buffer->attach())
+        return nullptr;
+    return buffer;
+}
+
+bool FrameBuffer::attach()
+{
+    glGenFramebuffers(1, &_framebuffer);
+    FramebufferBinding binding(_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
+    if (_wantsDepthStencil) {
+        glGenRenderbuffers(1, &_depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
         if (hasGLExtension("GL_OES_packed_depth_stencil")) {
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, widthPixels, heightPixels);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer->_depthStencil);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffer->_depthStencil);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
         } else {
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, widthPixels, heightPixels);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer->_depthStencil);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, _width, _height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
         }
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::error("TGUtils", "%s: %s %d", "FrameBuffer::create", "incomplete framebuffer, status", int(status));
-        return nullptr;
+        return false;
     }
     // A new target starts transparent, not with whatever the memory held.
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | (depthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
-    return buffer;
+    glClear(GL_COLOR_BUFFER_BIT | (_wantsDepthStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    return true;
+}
+
+void FrameBuffer::releaseGraphics()
+{
+    if (_framebuffer)
+        glDeleteFramebuffers(1, &_framebuffer);
+    if (_depthStencil)
+        glDeleteRenderbuffers(1, &_depthStencil);
+    forgetGraphics();
 }
 
 FrameBuffer::~FrameBuffer()
 {
     while (_openDepth > 0)
         end();
-    if (_framebuffer)
-        glDeleteFramebuffers(1, &_framebuffer);
-    if (_depthStencil)
-        glDeleteRenderbuffers(1, &_depthStencil);
+    GraphicsResource::deleteOnMainThread(NameKind::Framebuffer, _framebuffer);
+    GraphicsResource::deleteOnMainThread(NameKind::Renderbuffer, _depthStencil);
 }
 
 void FrameBuffer::begin() { begin(Rect(0, 0, float(_width), float(_height))); }

@@ -12,16 +12,17 @@
 #include "engine/base/Image.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/GraphicsResource.h"
 
 namespace engine {
 
 class Texture;
 
-class FrameBuffer {
+class FrameBuffer : private GraphicsResource {
 public:
     // Null (and a logged reason) when the size is bad or GL refuses the framebuffer.
     static std::unique_ptr<FrameBuffer> create(int widthPixels, int heightPixels, bool depthStencil = false);
-    ~FrameBuffer();
+    ~FrameBuffer() override;
 
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
@@ -43,15 +44,22 @@ public:
     uint32_t getName() const { return _framebuffer; }
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
-    bool hasDepthStencil() const { return _depthStencil != 0; }
+    bool hasDepthStencil() const { return _wantsDepthStencil && _depthStencil != 0; }
 
 private:
-    FrameBuffer() = default;
+    FrameBuffer() : GraphicsResource(Stage::FrameBuffer) {}
+
+    // Makes the framebuffer (and depth/stencil buffer) around the texture; false when GL refuses.
+    bool attach();
+    void releaseGraphics() override;
+    void forgetGraphics() override { _framebuffer = _depthStencil = 0; }
+    bool rebuildGraphics() override { return attach(); }
 
     RefPtr<Texture> _texture;
     uint32_t _framebuffer = 0;
     uint32_t _depthStencil = 0;
     uint32_t _stencil = 0;
+    bool _wantsDepthStencil = false;
     int _width = 0;
     int _height = 0;
     int _openDepth = 0;

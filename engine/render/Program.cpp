@@ -1,5 +1,7 @@
 #include "engine/render/Program.h"
 
+#include <algorithm>
+
 #include <string_view>
 #include <vector>
 
@@ -91,23 +93,26 @@ Program* Program::createWithSources(const std::string& vertexSource, const std::
     return createWithSources(vertexSource, fragmentSource, "vertex source", "fragment source");
 }
 
-Program* Program::createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
-                                    const std::string& vertexName, const std::string& fragmentName)
+namespace {
+
+// The linked program, or 0 (and a logged reason).
+GLuint linkProgram(const std::string& vertexSource, const std::string& fragmentSource, const std::string& vertexName,
+                   const std::string& fragmentName)
 {
     const GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource, vertexName);
     if (vertex == 0)
-        return nullptr;
+        return 0;
     const GLuint fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource, fragmentName);
     if (fragment == 0) {
         glDeleteShader(vertex);
-        return nullptr;
+        return 0;
     }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
-    glBindAttribLocation(program, kAttributePosition, "a_position");
-    glBindAttribLocation(program, kAttributeColor, "a_color");
-    glBindAttribLocation(program, kAttributeTexCoord, "a_texCoord");
+    glBindAttribLocation(program, Program::kAttributePosition, "a_position");
+    glBindAttribLocation(program, Program::kAttributeColor, "a_color");
+    glBindAttribLocation(program, Program::kAttributeTexCoord, "a_texCoord");
     glLinkProgram(program);
     glDetachShader(program, vertex);
     glDetachShader(program, fragment);
@@ -119,10 +124,25 @@ Program* Program::createWithSources(const std::string& vertexSource, const std::
         Log::error("TGUtils", "%s: %s + %s: %s", "Program link error in", vertexName.c_str(), fragmentName.c_str(),
                    infoLog(program, true).c_str());
         glDeleteProgram(program);
-        return nullptr;
+        return 0;
     }
+    return program;
+}
+
+} // namespace
+
+Program* Program::createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
+                                    const std::string& vertexName, const std::string& fragmentName)
+{
+    const GLuint program = linkProgram(vertexSource, fragmentSource, vertexName, fragmentName);
+    if (program == 0)
+        return nullptr;
     auto* result = new Program();
     result->_program = program;
+    result->_vertexSource = vertexSource;
+    result->_fragmentSource = fragmentSource;
+    result->_vertexName = vertexName;
+    result->_fragmentName = fragmentName;
     // The sampler always reads unit 0 unless a caller points it elsewhere.
     result->setUniform("u_texture", 0);
     result->autorelease();
@@ -156,13 +176,71 @@ Program* Program::createWithFragmentFile(const std::string& fragmentFile)
                              fragmentFile);
 }
 
-Program::~Program()
+Program::~Program() { GraphicsResource::deleteOnMainThread(NameKind::Program, _program); }
+
+void Program::releaseGraphics()
 {
     if (_program)
         glDeleteProgram(_program);
+    forgetGraphics();
+}
+
+void Program::forgetGraphics()
+{
+    _program = 0;
+    _locations.clear();
+    _projectionSent = false;
+    _projectionLocation = -2;
+}
+
+bool Program::rebuildGraphics()
+{
+    _program = linkProgram(_vertexSource, _fragmentSource, _vertexName, _fragmentName);
+    if (_program == 0)
+        return false;
+    use();
+    for (const auto& [name, value] : _values)
+        if (const int location = getUniformLocation(name); location >= 0)
+            send(location, value);
+    return true;
+}
+
+void Program::set(const std::string& name, const Value& value)
+{
+    use();
+    if (name == "u_projection")
+        _projectionSent = false;   // the renderer's next draw sends its own again
+    _values.insert_or_assign(name, value);
+    if (const int location = getUniformLocation(name); location >= 0)
+        send(location, value);
+}
+
+void Program::send(int location, const Value& value)
+{
+    const float* f = value.f.data();
+    switch (value.kind) {
+    case ValueKind::Int: glUniform1i(location, value.i); break;
+    case ValueKind::Float1: glUniform1f(location, f[0]); break;
+    case ValueKind::Float2: glUniform2f(location, f[0], f[1]); break;
+    case ValueKind::Float3: glUniform3f(location, f[0], f[1], f[2]); break;
+    case ValueKind::Float4: glUniform4f(location, f[0], f[1], f[2], f[3]); break;
+    case ValueKind::Matrix3: glUniformMatrix3fv(location, 1, GL_FALSE, f); break;
+    case ValueKind::Matrix4: glUniformMatrix4fv(location, 1, GL_FALSE, f); break;
+    }
 }
 
 void Program::use() const { glUseProgram(_program); }
+
+void Program::setProjection(const std::array<float, 16>& columnMajor)
+{
+    if (_projectionLocation == -2)
+        _projectionLocation = getUniformLocation("u_projection");
+    if (_projectionLocation < 0 || (_projectionSent && _projection == columnMajor))
+        return;
+    glUniformMatrix4fv(_projectionLocation, 1, GL_FALSE, columnMajor.data());
+    _projection = columnMajor;
+    _projectionSent = true;
+}
 
 int Program::getUniformLocation(const std::string& name) const
 {
@@ -173,53 +251,37 @@ int Program::getUniformLocation(const std::string& name) const
     return location;
 }
 
-void Program::setUniform(const std::string& name, int value)
-{
-    use();
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniform1i(location, value);
-}
+void Program::setUniform(const std::string& name, int value) { set(name, Value{ValueKind::Int, value}); }
 
-void Program::setUniform(const std::string& name, float value)
-{
-    use();
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniform1f(location, value);
-}
+void Program::setUniform(const std::string& name, float value) { set(name, Value{ValueKind::Float1, 0, {value}}); }
 
 void Program::setUniform(const std::string& name, const Vec2& value)
 {
-    use();
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniform2f(location, value.x, value.y);
+    set(name, Value{ValueKind::Float2, 0, {value.x, value.y}});
 }
 
 void Program::setUniform(const std::string& name, float x, float y, float z)
 {
-    use();
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniform3f(location, x, y, z);
+    set(name, Value{ValueKind::Float3, 0, {x, y, z}});
 }
 
 void Program::setUniform(const std::string& name, float x, float y, float z, float w)
 {
-    use();
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniform4f(location, x, y, z, w);
+    set(name, Value{ValueKind::Float4, 0, {x, y, z, w}});
 }
 
 void Program::setUniformMatrix3(const std::string& name, const float* columnMajor9)
 {
-    use();
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniformMatrix3fv(location, 1, GL_FALSE, columnMajor9);
+    Value value{ValueKind::Matrix3};
+    std::copy(columnMajor9, columnMajor9 + 9, value.f.begin());
+    set(name, value);
 }
 
 void Program::setUniformMatrix4(const std::string& name, const float* columnMajor16)
 {
-    use();
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniformMatrix4fv(location, 1, GL_FALSE, columnMajor16);
+    Value value{ValueKind::Matrix4};
+    std::copy(columnMajor16, columnMajor16 + 16, value.f.begin());
+    set(name, value);
 }
 
 void Program::setUniformTexture(const std::string& name, int unit, const Texture* texture)
@@ -229,8 +291,7 @@ void Program::setUniformTexture(const std::string& name, int unit, const Texture
     glBindTexture(GL_TEXTURE_2D, texture ? texture->getName() : 0);
     // Unit 0 stays the active one: the renderer binds sprite textures there.
     glActiveTexture(GL_TEXTURE0);
-    if (const int location = getUniformLocation(name); location >= 0)
-        glUniform1i(location, unit);
+    set(name, Value{ValueKind::Int, unit});
 }
 
 } // namespace engine

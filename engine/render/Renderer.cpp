@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/GraphicsResource.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Program.h"
 #include "engine/render/ProgramCache.h"
@@ -18,6 +20,9 @@ namespace {
 
 // Indices are 16 bits, so one draw call reaches at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65536;
+// How many open batches back a draw may join one of the same picture, program and blend, when
+// it overlaps none of the batches in between (they are drawn after the one it joins).
+constexpr size_t kBatchLookBack = 16;
 
 enum class CommandKind : uint8_t { Geometry, Custom, PushScissor, PopScissor };
 
@@ -86,28 +91,45 @@ bool isEmptyRect(const Rect& r) { return r.size.width <= 0.0f || r.size.height <
 
 struct Renderer::Impl {
     bool initialized = false;
+    bool contextRecreated = false;
+    uint32_t contextGeneration = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     RefPtr<Texture> white;
+    // Untextured geometry is drawn with the white picture through the sprite program, so that
+    // colour layers and sprites batch together: white x vertex colour is the vertex colour.
     RefPtr<Program> spriteProgram;
-    RefPtr<Program> colorProgram;
 
     std::vector<Target> targets{Target{}};
     // queues[i] belongs to targets[i]; spare queues keep their storage between uses.
     std::vector<std::unique_ptr<Queue>> queues;
     std::vector<std::unique_ptr<Queue>> spare;
 
+    // One draw call to be: geometry of one picture, program and blend, and the box it covers.
+    struct Batch {
+        Texture* texture = nullptr;
+        Program* program = nullptr;
+        BlendFunc blend{};
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;   // into this batch's own vertices
+        int quads = 0;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+        bool overlaps(float x0, float y0, float x1, float y1) const
+        {
+            return x0 < maxX && minX < x1 && y0 < maxY && minY < y1;
+        }
+    };
+
     // Reused on every render so a frame allocates nothing per quad.
     std::vector<uint32_t> order;
-    std::vector<Vertex> batchVertices;
-    std::vector<uint16_t> batchIndices;
     std::vector<Rect> scissors;
-
-    // The open batch.
-    Texture* batchTexture = nullptr;
-    Program* batchProgram = nullptr;
-    BlendFunc batchBlend{};
-    int batchQuads = 0;
+    // The batches waiting to be drawn (the first openBatches of the pool); everything between
+    // two custom commands or scissor changes is sent to GL in one upload.
+    std::vector<Batch> batches;
+    size_t openBatches = 0;
+    std::vector<Vertex> frameVertices;
+    std::vector<uint16_t> frameIndices;
 
     // GL state as last set by the renderer; invalid after anyone else touched GL.
     Program* boundProgram = nullptr;
@@ -138,7 +160,7 @@ struct Renderer::Impl {
         if (!texture)
             texture = white.get();
         if (!program)
-            program = texture == white.get() ? colorProgram.get() : spriteProgram.get();
+            program = spriteProgram.get();
         texture->retain();
         program->retain();
         Queue& queue = currentQueue();
@@ -202,73 +224,135 @@ struct Renderer::Impl {
         glScissor(target.offsetX + x0, target.offsetY + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     }
 
-    void applyBatchState()
+    void applyBatchState(const Batch& batch)
     {
-        if (boundProgram != batchProgram) {
-            batchProgram->use();
-            const int location = batchProgram->getUniformLocation("u_projection");
-            if (location >= 0)
-                glUniformMatrix4fv(location, 1, GL_FALSE, projection.data());
-            boundProgram = batchProgram;
+        if (boundProgram != batch.program) {
+            batch.program->use();
+            ++stats.programSwitches;
+            batch.program->setProjection(projection);
+            boundProgram = batch.program;
         }
-        if (boundTexture != batchTexture->getName()) {
-            glBindTexture(GL_TEXTURE_2D, batchTexture->getName());
-            boundTexture = batchTexture->getName();
+        if (boundTexture != batch.texture->getName()) {
+            glBindTexture(GL_TEXTURE_2D, batch.texture->getName());
+            boundTexture = batch.texture->getName();
         }
-        if (!blendKnown || !(boundBlend == batchBlend)) {
+        if (!blendKnown || !(boundBlend == batch.blend)) {
             // Straight-alpha sources would otherwise square their alpha into the target
             // (a half-transparent quad over an opaque screen leaving it three-quarters opaque);
             // coverage always adds up as alpha + dst alpha x (1 - alpha).
-            const GLenum alphaSource = batchBlend.src == GL_SRC_ALPHA ? GL_ONE : batchBlend.src;
-            glBlendFuncSeparate(batchBlend.src, batchBlend.dst, alphaSource, batchBlend.dst);
-            boundBlend = batchBlend;
+            const GLenum alphaSource = batch.blend.src == GL_SRC_ALPHA ? GL_ONE : batch.blend.src;
+            glBlendFuncSeparate(batch.blend.src, batch.blend.dst, alphaSource, batch.blend.dst);
+            boundBlend = batch.blend;
             blendKnown = true;
         }
     }
 
+    static void pointAttributesAt(size_t firstVertex)
+    {
+        const auto stride = GLsizei(sizeof(Vertex));
+        const size_t base = firstVertex * sizeof(Vertex);
+        glVertexAttribPointer(Program::kAttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, position)));
+        glVertexAttribPointer(Program::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
+        glVertexAttribPointer(Program::kAttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, texCoord)));
+    }
+
+    // Draws the open batches in order from one upload of their vertices and indices.
     void flush()
     {
-        if (batchVertices.empty())
+        if (openBatches == 0)
             return;
-        applyBatchState();
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVertices.size() * sizeof(Vertex)), batchVertices.data(),
+        frameVertices.clear();
+        frameIndices.clear();
+        for (size_t b = 0; b < openBatches; ++b) {
+            const Batch& batch = batches[b];
+            frameVertices.insert(frameVertices.end(), batch.vertices.begin(), batch.vertices.end());
+            frameIndices.insert(frameIndices.end(), batch.indices.begin(), batch.indices.end());
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frameVertices.size() * sizeof(Vertex)), frameVertices.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices.size() * sizeof(uint16_t)),
-                     batchIndices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
-        ++stats.drawCalls;
-        stats.quads += batchQuads;
-        batchVertices.clear();
-        batchIndices.clear();
-        batchQuads = 0;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(frameIndices.size() * sizeof(uint16_t)),
+                     frameIndices.data(), GL_STREAM_DRAW);
+        stats.bufferUploads += 2;
+        size_t firstVertex = 0, firstIndex = 0;
+        for (size_t b = 0; b < openBatches; ++b) {
+            Batch& batch = batches[b];
+            applyBatchState(batch);
+            pointAttributesAt(firstVertex);
+            glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
+            ++stats.drawCalls;
+            stats.quads += batch.quads;
+            firstVertex += batch.vertices.size();
+            firstIndex += batch.indices.size();
+            batch.vertices.clear();
+            batch.indices.clear();
+        }
+        openBatches = 0;
+        pointAttributesAt(0);
+    }
+
+    // The batch a draw joins: the newest open one of the same state that it can reach without
+    // passing over one it overlaps, or a new one.
+    Batch& batchFor(const Command& command, float x0, float y0, float x1, float y1)
+    {
+        const size_t oldest = openBatches > kBatchLookBack ? openBatches - kBatchLookBack : 0;
+        for (size_t b = openBatches; b-- > oldest;) {
+            Batch& batch = batches[b];
+            const bool sameState = batch.texture == command.texture && batch.program == command.program &&
+                                   batch.blend == command.blend;
+            if (sameState && batch.vertices.size() + command.vertexCount <= kMaxBatchVertices)
+                return batch;
+            if (batch.overlaps(x0, y0, x1, y1))
+                break;
+        }
+        if (openBatches == batches.size())
+            batches.emplace_back();
+        Batch& fresh = batches[openBatches++];
+        fresh.texture = command.texture;
+        fresh.program = command.program;
+        fresh.blend = command.blend;
+        fresh.quads = 0;
+        fresh.minX = x0;
+        fresh.minY = y0;
+        fresh.maxX = x1;
+        fresh.maxY = y1;
+        return fresh;
     }
 
     void appendGeometry(const Queue& queue, const Command& command)
     {
-        const bool sameState = command.texture == batchTexture && command.program == batchProgram &&
-                               command.blend == batchBlend;
-        if (!sameState || batchVertices.size() + command.vertexCount > kMaxBatchVertices) {
-            flush();
-            batchTexture = command.texture;
-            batchProgram = command.program;
-            batchBlend = command.blend;
-        }
-        const auto base = uint16_t(batchVertices.size());
         const Vertex* first = queue.vertices.data() + command.firstVertex;
-        batchVertices.insert(batchVertices.end(), first, first + command.vertexCount);
+        float x0 = first->position.x, y0 = first->position.y, x1 = x0, y1 = y0;
+        for (uint32_t v = 1; v < command.vertexCount; ++v) {
+            const Vec2& p = first[v].position;
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        Batch& batch = batchFor(command, x0, y0, x1, y1);
+        batch.minX = std::min(batch.minX, x0);
+        batch.minY = std::min(batch.minY, y0);
+        batch.maxX = std::max(batch.maxX, x1);
+        batch.maxY = std::max(batch.maxY, y1);
+        const auto base = uint16_t(batch.vertices.size());
+        batch.vertices.insert(batch.vertices.end(), first, first + command.vertexCount);
         if (command.isQuads) {
             for (uint32_t q = 0; q < command.vertexCount; q += 4) {
                 const auto v = uint16_t(base + q);
                 const uint16_t quad[6] = {v, uint16_t(v + 1), uint16_t(v + 2),
                                           uint16_t(v + 3), uint16_t(v + 2), uint16_t(v + 1)};
-                batchIndices.insert(batchIndices.end(), quad, quad + 6);
+                batch.indices.insert(batch.indices.end(), quad, quad + 6);
             }
-            batchQuads += int(command.vertexCount / 4);
+            batch.quads += int(command.vertexCount / 4);
             return;
         }
         const uint16_t* index = queue.indices.data() + command.firstIndex;
         for (uint32_t i = 0; i < command.indexCount; ++i)
-            batchIndices.push_back(uint16_t(base + index[i]));
+            batch.indices.push_back(uint16_t(base + index[i]));
     }
 
     void sortCommands(const Queue& queue)
@@ -291,8 +375,6 @@ struct Renderer::Impl {
         glBlendEquation(GL_FUNC_ADD);
         scissors.clear();
         resetState(target);
-        batchTexture = nullptr;
-        batchProgram = nullptr;
         sortCommands(queue);
         for (size_t i = 0; i < order.size(); ++i) {
             const Command& command = queue.commands[order[i]];
@@ -330,8 +412,6 @@ struct Renderer::Impl {
             scissors.clear();
         }
         glDisable(GL_SCISSOR_TEST);
-        batchTexture = nullptr;
-        batchProgram = nullptr;
     }
 };
 
@@ -350,7 +430,6 @@ Renderer::~Renderer()
         queue->clear();
     _impl->white.reset();
     _impl->spriteProgram.reset();
-    _impl->colorProgram.reset();
 }
 
 bool Renderer::init()
@@ -358,15 +437,21 @@ bool Renderer::init()
     Impl& impl = *_impl;
     if (impl.initialized)
         return true;
+    if (GraphicsResource::anyLost()) {
+        GraphicsResource::rebuildAll();
+        impl.contextRecreated = true;
+        ++impl.contextGeneration;
+    }
+    impl.boundProgram = nullptr;
+    impl.boundTexture = 0;
+    impl.blendKnown = false;
     impl.spriteProgram = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
-    impl.colorProgram = ProgramCache::getInstance().getProgram(ProgramCache::kColorProgram);
     Image whitePixel(1, 1, Color4B(255, 255, 255, 255));
     whitePixel.premultiplied = true;
     impl.white = Texture::createWithImage(whitePixel);
-    if (!impl.spriteProgram || !impl.colorProgram || !impl.white) {
+    if (!impl.spriteProgram || !impl.white) {
         Log::error("TGUtils", "%s: %s", "Renderer::init", "no GL context or standard programs failed");
         impl.spriteProgram.reset();
-        impl.colorProgram.reset();
         impl.white.reset();
         return false;
     }
@@ -386,15 +471,31 @@ void Renderer::shutdown()
     if (impl.initialized) {
         glDeleteBuffers(1, &impl.vertexBuffer);
         glDeleteBuffers(1, &impl.indexBuffer);
+        GraphicsResource::releaseAll();
     }
     impl.vertexBuffer = impl.indexBuffer = 0;
     impl.white.reset();
     impl.spriteProgram.reset();
-    impl.colorProgram.reset();
     impl.targets.resize(1);
     impl.queues.resize(1);
     impl.initialized = false;
 }
+
+void Renderer::contextLost()
+{
+    Impl& impl = *_impl;
+    for (auto& queue : impl.queues)
+        queue->clear();
+    GraphicsResource::forgetAll();
+    impl.vertexBuffer = impl.indexBuffer = 0;
+    impl.targets.resize(1);
+    impl.queues.resize(1);
+    impl.initialized = false;
+}
+
+bool Renderer::takeContextRecreated() { return std::exchange(_impl->contextRecreated, false); }
+
+uint32_t Renderer::getContextGeneration() const { return _impl->contextGeneration; }
 
 void Renderer::setScreen(uint32_t framebuffer, int widthPixels, int heightPixels, const Rect& designViewport)
 {
@@ -542,12 +643,18 @@ Image Renderer::readScreen() const
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
-    Image image = readFramebufferPixels(0, 0, screen.width, screen.height);
+    // A letterboxed picture starts at the offset; the bars around it are not the screen.
+    Image image = readFramebufferPixels(screen.offsetX, screen.offsetY, screen.width, screen.height);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return image;
 }
 
-void Renderer::beginFrame() { _impl->stats = RenderStats{}; }
+void Renderer::beginFrame()
+{
+    _impl->stats = RenderStats{};
+    if (_impl->initialized)
+        GraphicsResource::deleteOrphanedNames();
+}
 
 const RenderStats& Renderer::getStats() const { return _impl->stats; }
 

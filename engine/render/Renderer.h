@@ -21,17 +21,32 @@ struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
     int commands = 0;
+    int programSwitches = 0;
+    int bufferUploads = 0;   // vertex and index buffers sent to GL
 };
 
 class Renderer {
 public:
     static Renderer& getInstance();
 
-    // After a GL context is current: builds buffers and standard programs.
+    // The custom event the director sends once the first frame after a context was recreated
+    // starts: textures not loaded from files are transparent again and wait to be redrawn.
+    static constexpr const char* kContextRecreatedEvent = "engine_context_recreated";
+
+    // After a GL context is current: builds buffers and standard programs. In a second
+    // context (after shutdown() or contextLost()) it first rebuilds every texture, program and
+    // framebuffer the engine still holds, and raises the recreated flag.
     bool init();
     bool isInitialized() const;
-    // Drops queued work and the renderer's GL objects while the context is still current.
+    // Drops queued work and deletes every GL object of the engine while the context is still
+    // current; the engine objects stay, to be rebuilt by the next init().
     void shutdown();
+    // The context is gone already (the device took it): forgets every GL name without deleting.
+    void contextLost();
+    // True once after an init() that rebuilt a previous context's objects.
+    bool takeContextRecreated();
+    // Counts recreated contexts: a picture drawn under an older number is transparent now.
+    uint32_t getContextGeneration() const;
 
     // The framebuffer that stands for the screen (0 for a window; an offscreen one headless),
     // its size in pixels, and the design-space rectangle shown in it.

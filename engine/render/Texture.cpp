@@ -1,6 +1,10 @@
 #include "engine/render/Texture.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/render/GL.h"
 #include "engine/render/ImageCodec.h"
 
@@ -76,10 +80,47 @@ Texture* Texture::createEmpty(int width, int height)
     return texture;
 }
 
-Texture::~Texture()
+Texture::~Texture() { GraphicsResource::deleteOnMainThread(NameKind::Texture, _name); }
+
+void Texture::releaseGraphics()
 {
     if (_name)
         glDeleteTextures(1, &_name);
+    _name = 0;
+}
+
+bool Texture::rebuildGraphics()
+{
+    std::optional<Image> image;
+    if (!_path.empty())
+        if (const auto data = Files::getInstance().getDataFromFile(_path))
+            image = ImageCodec::decode(*data);
+    if (image && (image->width != _width || image->height != _height))
+        image.reset();
+    if (image && _premultiplied && !image->premultiplied)
+        ImageCodec::premultiply(*image);
+    _name = makeTextureObject(_width, _height, image ? image->pixels.data() : nullptr);
+    if (_name == 0) {
+        Log::warn("TGUtils", "%s: %s", "Texture cannot be rebuilt", _path.c_str());
+        return false;
+    }
+    if (!image) {
+        // Not a file: transparent until its owner draws it again.
+        const std::vector<uint8_t> clear(size_t(_width) * size_t(_height) * 4, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    }
+    applyParameters();
+    return true;
+}
+
+void Texture::applyParameters() const
+{
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(_minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(_magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(_wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(_wrapT));
 }
 
 void Texture::setAntiAliasTexParameters()
@@ -96,12 +137,11 @@ void Texture::setAliasTexParameters()
 
 void Texture::setTexParameters(uint32_t minFilter, uint32_t magFilter, uint32_t wrapS, uint32_t wrapT)
 {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(magFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrapT));
+    _minFilter = minFilter;
+    _magFilter = magFilter;
+    _wrapS = wrapS;
+    _wrapT = wrapT;
+    applyParameters();
 }
 
 bool Texture::updateWithImage(const Image& image, bool premultiply)
@@ -121,6 +161,18 @@ bool Texture::updateWithImage(const Image& image, bool premultiply)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, source.pixels.data());
     _premultiplied = source.premultiplied;
     return checkGLError("Texture::updateWithImage");
+}
+
+bool Texture::updateSubImage(int x, int y, const Image& image)
+{
+    if (!fitsTexture(image) || x < 0 || y < 0 || image.width > _width - x || image.height > _height - y)
+        return false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.pixels.data());
+    return checkGLError("Texture::updateSubImage");
 }
 
 } // namespace engine

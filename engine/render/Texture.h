@@ -2,6 +2,10 @@
 // A GL texture made from a CPU image. Rows are uploaded top-down: texture coordinate v = 0 is the
 // image's top row. Textures of render targets are the other way up (row 0 is the bottom), which
 // is why a sprite showing one is flipped vertically.
+//
+// In a new GL context a texture loaded from a file comes back with its pixels; any other comes
+// back transparent at its size, for its owner to draw again when the renderer says the context
+// was recreated.
 
 #include <cstdint>
 #include <string>
@@ -9,10 +13,11 @@
 #include "engine/base/Image.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/GraphicsResource.h"
 
 namespace engine {
 
-class Texture : public Ref {
+class Texture : public Ref, private GraphicsResource {
 public:
     // Uploads the image. When `premultiply` is true and the image is not premultiplied yet, the
     // colours are multiplied by alpha first. Null when there is no GL context or upload failed.
@@ -38,15 +43,28 @@ public:
 
     // Replaces the pixels with an image of the same size; false when the size differs.
     bool updateWithImage(const Image& image, bool premultiply = true);
+    // Overwrites the rectangle at (x, y) (pixels, y from the top row) with the image's pixels,
+    // byte for byte; false when the rectangle does not lie inside the texture.
+    bool updateSubImage(int x, int y, const Image& image);
 
     // The file this texture was loaded from ("" for made textures); the texture cache's key.
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
 
 private:
-    Texture() = default;
+    Texture() : GraphicsResource(Stage::Texture) {}
+
+    void releaseGraphics() override;
+    void forgetGraphics() override { _name = 0; }
+    bool rebuildGraphics() override;
+    void applyParameters() const;
 
     uint32_t _name = 0;
+    // As GL enum values: linear filtering, clamped to the edge (what an upload sets).
+    uint32_t _minFilter = 0x2601;
+    uint32_t _magFilter = 0x2601;
+    uint32_t _wrapS = 0x812F;
+    uint32_t _wrapT = 0x812F;
     int _width = 0;
     int _height = 0;
     bool _premultiplied = false;

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Files.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
@@ -15,14 +16,8 @@ TextureCache& TextureCache::getInstance()
 
 TextureCache::~TextureCache()
 {
-    {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_all();
-    if (_worker.joinable())
-        _worker.join();
     // The GL context is usually gone by now; the textures' names go with it.
+    std::lock_guard lock(_mutex);
     _textures.clear();
 }
 
@@ -34,7 +29,7 @@ Texture* TextureCache::uploadAndStore(const std::string& key, const Image& image
         return nullptr;
     }
     texture->setPath(key);
-    _textures[key] = RefPtr<Texture>(texture);
+    addTexture(key, texture);
     return texture;
 }
 
@@ -57,16 +52,48 @@ Texture* TextureCache::addImage(const std::string& path, bool premultiplied)
     return uploadAndStore(path, *image, premultiplied);
 }
 
+Texture* TextureCache::addPremultipliedImage(const std::string& path)
+{
+    if (Texture* cached = getTextureForKey(path))
+        return cached;
+    if (path.empty())
+        return nullptr;
+    const auto data = Files::getInstance().getDataFromFile(path);
+    if (!data) {
+        Log::warn("TGUtils", "%s: %s", "TextureCache missing file", path.c_str());
+        return nullptr;
+    }
+    auto image = ImageCodec::decode(*data);
+    if (!image) {
+        Log::warn("TGUtils", "%s: %s", "TextureCache cannot decode", path.c_str());
+        return nullptr;
+    }
+    image->premultiplied = true;
+    return uploadAndStore(path, *image, true);
+}
+
 Texture* TextureCache::addImage(const Image& image, const std::string& key, bool premultiplied)
 {
     return uploadAndStore(key, image, premultiplied);
 }
 
+void TextureCache::answer(const Waiter& waiter, Texture* texture, const std::string& key)
+{
+    if (texture && waiter.success)
+        waiter.success(texture);
+    else if (!texture && waiter.failure)
+        waiter.failure(key);
+}
+
 void TextureCache::addImageAsync(const std::string& path, Success success, Failure failure, bool premultiplied)
 {
     Waiter waiter{std::move(success), std::move(failure)};
+    ++_unanswered;
     if (getTextureForKey(path)) {
-        _ready.emplace_back(path, std::move(waiter));
+        BackgroundQueue::getInstance().post({}, [this, path, waiter = std::move(waiter)] {
+            --_unanswered;
+            answer(waiter, getTextureForKey(path), path);
+        });
         return;
     }
     if (const auto hit = _pending.find(path); hit != _pending.end()) {
@@ -75,123 +102,124 @@ void TextureCache::addImageAsync(const std::string& path, Success success, Failu
     }
     auto request = std::make_shared<Request>();
     request->key = path;
-    request->fullPath = Files::getInstance().fullPathForFilename(path);
     request->premultiplied = premultiplied;
     request->waiters.push_back(std::move(waiter));
     _pending.emplace(path, request);
-    startWorker();
-    {
-        std::lock_guard lock(_mutex);
-        _toDecode.push_back(std::move(request));
-        ++_inFlight;
-    }
-    _wake.notify_one();
-}
-
-void TextureCache::startWorker()
-{
-    if (!_worker.joinable())
-        _worker = std::thread([this] { workerLoop(); });
-}
-
-void TextureCache::workerLoop()
-{
-    std::unique_lock lock(_mutex);
-    for (;;) {
-        _wake.wait(lock, [this] { return _stopping || !_toDecode.empty(); });
-        if (_stopping)
-            return;
-        std::shared_ptr<Request> request = std::move(_toDecode.front());
-        _toDecode.pop_front();
-        lock.unlock();
-        // Absolute paths never touch the file lookup's cache, so this read is safe off the
-        // main thread.
-        if (!request->fullPath.empty())
-            if (const auto data = Files::getInstance().getDataFromFile(request->fullPath))
+    BackgroundQueue::getInstance().post(
+        [request]() -> size_t {
+            if (const auto data = Files::getInstance().getDataFromFile(request->key))
                 request->image = ImageCodec::decode(*data);
-        lock.lock();
-        _decoded.push_back(std::move(request));
-        --_inFlight;
-        _done.notify_all();
-    }
+            // The colour work is done here, so the main thread only uploads.
+            if (request->image && request->premultiplied)
+                ImageCodec::premultiply(*request->image);
+            return request->image ? size_t(request->image->width) * size_t(request->image->height) : 0;
+        },
+        [this, request] { finishRequest(request); });
 }
 
-void TextureCache::processAsync()
+void TextureCache::finishRequest(const std::shared_ptr<Request>& request)
 {
-    // Called every frame: with nothing asked for, return before building any list.
-    if (_pending.empty() && _ready.empty())
-        return;
-    // Callbacks may ask for more textures; they are answered by a later call.
-    std::vector<std::pair<std::string, Waiter>> ready;
-    ready.swap(_ready);
-    std::deque<std::shared_ptr<Request>> decoded;
-    {
-        std::lock_guard lock(_mutex);
-        decoded.swap(_decoded);
-    }
-    for (auto& [key, waiter] : ready) {
-        Texture* texture = getTextureForKey(key);
-        if (texture && waiter.success)
-            waiter.success(texture);
-        else if (!texture && waiter.failure)
-            waiter.failure(key);
-    }
-    for (const auto& request : decoded) {
-        _pending.erase(request->key);
-        Texture* texture = getTextureForKey(request->key);
-        if (!texture && request->image)
-            texture = uploadAndStore(request->key, *request->image, request->premultiplied);
-        else if (!texture)
-            Log::warn("TGUtils", "%s: %s", "TextureCache cannot load", request->key.c_str());
-        // Keep the texture alive through callbacks that might empty the cache.
-        RefPtr<Texture> hold(texture);
-        for (auto& waiter : request->waiters) {
-            if (texture && waiter.success)
-                waiter.success(texture);
-            else if (!texture && waiter.failure)
-                waiter.failure(request->key);
-        }
-    }
+    _pending.erase(request->key);
+    Texture* texture = getTextureForKey(request->key);
+    if (!texture && request->image)
+        texture = uploadAndStore(request->key, *request->image, request->premultiplied);
+    else if (!texture)
+        Log::warn("TGUtils", "%s: %s", "TextureCache cannot load", request->key.c_str());
+    request->image.reset();
+    // Keep the texture alive through callbacks that might empty the cache.
+    RefPtr<Texture> hold(texture);
+    _unanswered -= request->waiters.size();
+    for (const auto& waiter : request->waiters)
+        answer(waiter, texture, request->key);
 }
 
-void TextureCache::waitForAsync()
+void TextureCache::addImages(const std::vector<std::string>& paths, bool premultiplied)
 {
-    {
-        std::unique_lock lock(_mutex);
-        _done.wait(lock, [this] { return _inFlight == 0; });
+    bool asked = false;
+    for (const std::string& path : paths) {
+        if (path.empty() || getTextureForKey(path))
+            continue;
+        addImageAsync(path, [](Texture*) {}, [](const std::string&) {}, premultiplied);
+        asked = true;
     }
-    processAsync();
+    if (asked)
+        waitForAsync();
 }
 
-bool TextureCache::hasPendingAsync() const { return !_pending.empty() || !_ready.empty(); }
+void TextureCache::waitForAsync() { BackgroundQueue::getInstance().finishAll(); }
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const
 {
+    std::lock_guard lock(_mutex);
     const auto hit = _textures.find(key);
     return hit == _textures.end() ? nullptr : hit->second.get();
+}
+
+RefPtr<Texture> TextureCache::findTexture(const std::string& key) const
+{
+    std::lock_guard lock(_mutex);
+    const auto hit = _textures.find(key);
+    return hit == _textures.end() ? RefPtr<Texture>() : hit->second;
+}
+
+size_t TextureCache::getTextureCount() const
+{
+    std::lock_guard lock(_mutex);
+    return _textures.size();
 }
 
 void TextureCache::addTexture(const std::string& key, Texture* texture)
 {
     if (!texture)
         return;
-    _textures[key] = RefPtr<Texture>(texture);
+    RefPtr<Texture> replaced;
+    std::lock_guard lock(_mutex);
+    RefPtr<Texture>& slot = _textures[key];
+    replaced = slot;
+    slot = RefPtr<Texture>(texture);
 }
 
 void TextureCache::removeTexture(Texture* texture)
 {
     if (!texture)
         return;
-    std::erase_if(_textures, [texture](const auto& entry) { return entry.second.get() == texture; });
+    std::vector<RefPtr<Texture>> dropped;
+    std::lock_guard lock(_mutex);
+    std::erase_if(_textures, [&](const auto& entry) {
+        if (entry.second.get() != texture)
+            return false;
+        dropped.push_back(entry.second);
+        return true;
+    });
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { _textures.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key)
+{
+    RefPtr<Texture> dropped;
+    std::lock_guard lock(_mutex);
+    if (const auto hit = _textures.find(key); hit != _textures.end()) {
+        dropped = hit->second;
+        _textures.erase(hit);
+    }
+}
 
 void TextureCache::removeUnusedTextures()
 {
-    std::erase_if(_textures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+    std::vector<RefPtr<Texture>> dropped;
+    std::lock_guard lock(_mutex);
+    std::erase_if(_textures, [&](const auto& entry) {
+        if (entry.second->getReferenceCount() != 1)
+            return false;
+        dropped.push_back(entry.second);
+        return true;
+    });
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures()
+{
+    std::unordered_map<std::string, RefPtr<Texture>> dropped;
+    std::lock_guard lock(_mutex);
+    dropped.swap(_textures);
+}
 
 } // namespace engine

@@ -1,16 +1,15 @@
 #pragma once
 // Textures shared by key (the file name as the caller gave it). Synchronous loads decode and
-// upload at once; background loads decode on a worker thread and upload on the main thread
-// inside `processAsync()`, which the director calls every frame; their callbacks run there too.
+// upload at once; background loads decode on a worker of the background queue and upload on
+// the main thread when the queue finishes them (once per frame, within its per-frame budget of
+// pixels); their callbacks run there too. Lookups are safe from any thread; everything that
+// makes or drops textures is for the main thread.
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -31,20 +30,28 @@ public:
     // The cached texture, or a new one from the file. Null (and a warning) when the file is
     // missing or not a picture. `premultiplied` false keeps the file's straight alpha.
     Texture* addImage(const std::string& path, bool premultiplied = true);
+    // A picture file whose colours are already multiplied by alpha: uploaded as it is and
+    // marked premultiplied.
+    Texture* addPremultipliedImage(const std::string& path);
     // Registers a texture made from a picture in memory under a key (replacing one stored there).
     Texture* addImage(const Image& image, const std::string& key, bool premultiplied = true);
-    // Decodes in the background; success or failure is called on the main thread during a later
-    // processAsync(). A path that is cached already succeeds at the next processAsync(); a
-    // second request for a path being loaded shares the one decode.
+    // Decodes in the background; success or failure is called on the main thread when the
+    // background queue finishes the request. A path that is cached already is answered the
+    // same way (never inside this call); a second request for a path being loaded shares the
+    // one decode.
     void addImageAsync(const std::string& path, Success success, Failure failure = {}, bool premultiplied = true);
-    // Uploads finished decodes and runs their callbacks. Main thread only.
-    void processAsync();
-    // Blocks until every requested decode is finished, then processes them (for tests and
-    // loading screens).
+    // Decodes the files side by side on the background workers and returns once each one is
+    // cached or has failed: for a scene that needs several pictures at once to start.
+    void addImages(const std::vector<std::string>& paths, bool premultiplied = true);
+    // Blocks until every background job asked so far is done and finishes them all (for tests
+    // and loading screens).
     void waitForAsync();
-    bool hasPendingAsync() const;
+    bool hasPendingAsync() const { return _unanswered > 0; }
 
+    // Main thread: the texture stays while the cache or the caller keeps it.
     Texture* getTextureForKey(const std::string& key) const;
+    // Any thread: the texture, held for the caller.
+    RefPtr<Texture> findTexture(const std::string& key) const;
     // Retains the texture; replaces (and releases) one stored under the key.
     void addTexture(const std::string& key, Texture* texture);
     void removeTexture(Texture* texture);
@@ -52,7 +59,7 @@ public:
     // Drops every texture that only the cache still holds.
     void removeUnusedTextures();
     void removeAllTextures();
-    size_t getTextureCount() const { return _textures.size(); }
+    size_t getTextureCount() const;
 
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -67,31 +74,22 @@ private:
     };
     struct Request {
         std::string key;
-        std::string fullPath; // resolved on the main thread; "" when the file does not exist
         bool premultiplied = true;
-        std::optional<Image> image;
+        std::optional<Image> image; // written by the worker, read when the job finishes
         std::vector<Waiter> waiters;
     };
 
-    void startWorker();
-    void workerLoop();
     Texture* uploadAndStore(const std::string& key, const Image& image, bool premultiplied);
+    void finishRequest(const std::shared_ptr<Request>& request);
+    static void answer(const Waiter& waiter, Texture* texture, const std::string& key);
 
+    // Guards the textures by key: lookups come from workers too.
+    mutable std::mutex _mutex;
     std::unordered_map<std::string, RefPtr<Texture>> _textures;
 
     // Main thread only: requests by key until their callbacks have run.
     std::unordered_map<std::string, std::shared_ptr<Request>> _pending;
-    std::vector<std::pair<std::string, Waiter>> _ready; // cached already, answered next process
-
-    // Shared with the worker.
-    mutable std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _done;
-    std::deque<std::shared_ptr<Request>> _toDecode;
-    std::deque<std::shared_ptr<Request>> _decoded;
-    size_t _inFlight = 0; // queued or decoding
-    bool _stopping = false;
-    std::thread _worker;
+    size_t _unanswered = 0; // requests whose callbacks have not run yet
 };
 
 } // namespace engine

@@ -13,18 +13,15 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits)
     if (!frame)
         return nullptr;
     auto* entry = new AnimationFrame();
-    frame->retain();
-    entry->_frame = frame;
+    entry->_frame = RefPtr<SpriteFrame>(frame);
     entry->_delayUnits = delayUnits;
     entry->autorelease();
     return entry;
 }
 
-AnimationFrame::~AnimationFrame()
-{
-    if (_frame)
-        _frame->release();
-}
+AnimationFrame::AnimationFrame() = default;
+
+AnimationFrame::~AnimationFrame() = default;
 
 // ---- Animation ---------------------------------------------------------------------------
 

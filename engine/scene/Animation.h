@@ -16,14 +16,14 @@ public:
     static AnimationFrame* create(SpriteFrame* frame, float delayUnits);
     ~AnimationFrame() override;
 
-    SpriteFrame* getSpriteFrame() const { return _frame; }
+    SpriteFrame* getSpriteFrame() const { return _frame.get(); }
     float getDelayUnits() const { return _delayUnits; }
     void setDelayUnits(float units) { _delayUnits = units; }
 
 private:
-    AnimationFrame() = default;
+    AnimationFrame();
 
-    SpriteFrame* _frame = nullptr; // retained
+    RefPtr<SpriteFrame> _frame;
     float _delayUnits = 1.0f;
 };
 

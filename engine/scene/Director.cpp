@@ -1,9 +1,12 @@
 #include "engine/scene/Director.h"
 
+#include <utility>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/FadeTransition.h"
@@ -38,8 +41,7 @@ void Director::runWithScene(Scene* scene)
         replaceScene(scene);
         return;
     }
-    scene->retain();
-    _scenes.push_back(scene);
+    _scenes.emplace_back(scene);
     _runningScene = scene;
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
@@ -53,9 +55,6 @@ void Director::replaceScene(Scene* scene)
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (_nextScene)
-        _nextScene->release();
     _nextScene = scene;
     _pending = Pending::Replace;
 }
@@ -68,9 +67,6 @@ void Director::pushScene(Scene* scene)
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (_nextScene)
-        _nextScene->release();
     _nextScene = scene;
     _pending = Pending::Push;
 }
@@ -79,74 +75,86 @@ void Director::popScene()
 {
     if (_scenes.size() < 2)
         return;
-    Scene* below = _scenes[_scenes.size() - 2];
-    below->retain();
-    if (_nextScene)
-        _nextScene->release();
-    _nextScene = below;
+    _nextScene = _scenes[_scenes.size() - 2];
     _pending = Pending::Pop;
+}
+
+Director::LeavingScene Director::takeLeavingScene(bool keepOld)
+{
+    if (!_runningScene || !_runningScene->isTransition())
+        return LeavingScene{RefPtr<Scene>(_runningScene), !keepOld, false};
+    // A switch while a fade runs: the fade stops where it stands and its own scene takes its
+    // place in the stack (where a later pop finds it); the switch then takes whatever the fade
+    // shows off the stage.
+    RefPtr<FadeTransition> fade(static_cast<FadeTransition*>(_runningScene));
+    FadeTransition::Shown shown = fade->cutShort(keepOld);
+    _scenes.back() = RefPtr<Scene>(fade->getInScene());
+    _runningScene = nullptr;
+    fade->onExit();
+    fade->cleanup();
+    return LeavingScene{std::move(shown.scene), shown.cleanup, shown.leaving, shown.cover, shown.color};
 }
 
 void Director::setNextScene()
 {
-    Scene* next = _nextScene;
+    const RefPtr<Scene> next = std::move(_nextScene);
     const Pending op = _pending;
-    _nextScene = nullptr;
     _pending = Pending::None;
 
-    Scene* old = _runningScene;
-    FadeTransition* transition = next->isTransition() ? static_cast<FadeTransition*>(next) : nullptr;
-    const bool keepOld = op == Pending::Push;
-    if (old) {
+    const LeavingScene old = takeLeavingScene(op == Pending::Push);
+    auto* transition = next->isTransition() ? static_cast<FadeTransition*>(next.get()) : nullptr;
+    if (old.scene) {
         if (transition) {
             // The transition shows the old scene fading out and takes it off the stage itself.
-            transition->setOutScene(old, !keepOld);
+            transition->setOutScene(old.scene.get(), old.cleanup, old.leaving);
+            transition->startCovered(old.cover, old.coverColor);
         } else {
-            old->onExitTransitionDidStart();
-            old->onExit();
-            if (!keepOld)
-                old->cleanup();
+            if (!old.leaving)
+                old.scene->onExitTransitionDidStart();
+            old.scene->onExit();
+            if (old.cleanup)
+                old.scene->cleanup();
         }
     }
 
     switch (op) {
     case Pending::Replace:
-        if (!_scenes.empty()) {
-            _scenes.back()->release();
-            _scenes.pop_back();
-        }
-        _scenes.push_back(next); // takes the pending reference
+        if (_scenes.empty())
+            _scenes.push_back(next);
+        else
+            _scenes.back() = next;
         break;
     case Pending::Push:
         _scenes.push_back(next);
         break;
     case Pending::Pop:
-        _scenes.back()->release();
-        _scenes.pop_back();
-        next->release(); // the stack holds it already
+        // The scene below is `next` already.
+        if (_scenes.size() > 1)
+            _scenes.pop_back();
         break;
     case Pending::None:
         break;
     }
-    _runningScene = next;
+    _runningScene = next.get();
     next->onEnter();
     if (!transition)
         next->onEnterTransitionDidFinish();
 }
 
-void Director::finishTransition(Scene* inScene)
+void Director::finishTransition(FadeTransition* transition)
 {
-    if (!_runningScene || !_runningScene->isTransition() || _scenes.empty())
+    // A fade that is no longer the running scene has been cut short; its end changes nothing.
+    if (_runningScene != transition || _scenes.empty())
         return;
-    Scene* transition = _runningScene;
-    inScene->retain();
+    const RefPtr<Scene> inScene(transition->getInScene());
+    // The transition is still on the call stack (its own update ends here): the pool lets go
+    // of it at the end of the frame.
+    transition->retain();
+    transition->autorelease();
     _scenes.back() = inScene;
-    _runningScene = inScene;
+    _runningScene = inScene.get();
     transition->onExit();
     transition->cleanup();
-    // The transition is still on the call stack (its own update ends here): let the pool drop
-    // the stack's reference at the end of the frame.
-    transition->autorelease();
     inScene->onEnterTransitionDidFinish();
 }
 
@@ -154,21 +162,17 @@ bool Director::isInTransition() const { return _runningScene && _runningScene->i
 
 void Director::end()
 {
-    if (_nextScene) {
-        _nextScene->release();
-        _nextScene = nullptr;
-        _pending = Pending::None;
-    }
+    _nextScene.reset();
+    _pending = Pending::None;
     if (_runningScene) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
         _runningScene = nullptr;
     }
     while (!_scenes.empty()) {
-        Scene* scene = _scenes.back();
+        const RefPtr<Scene> scene = std::move(_scenes.back());
         _scenes.pop_back();
         scene->cleanup();
-        scene->release();
     }
     AutoreleasePool::getInstance().clear();
 }
@@ -182,8 +186,9 @@ void Director::stepTime(float dt)
     if (!(dt > 0.0f))
         dt = 0.0f;
     _deltaTime = dt;
-    if (Renderer::getInstance().isInitialized())
-        TextureCache::getInstance().processAsync();
+    if (Renderer::getInstance().takeContextRecreated())
+        EventDispatcher::getInstance().dispatchCustomEvent(Renderer::kContextRecreatedEvent);
+    BackgroundQueue::getInstance().update();
     if (!_paused) {
         _scheduler->update(dt);
         ActionManager::getInstance().update(dt * _scheduler->getTimeScale());
@@ -232,8 +237,30 @@ void Director::setFrameSize(int widthPixels, int heightPixels)
         Log::warn("TGUtils", "%s: %s %d", "Director::setFrameSize", "ignored a frame of width", widthPixels);
         return;
     }
+    setFrameSize(widthPixels, heightPixels,
+                 Size(_designSize.width, _designSize.width * float(heightPixels) / float(widthPixels)));
+}
+
+void Director::setFrameSize(int widthPixels, int heightPixels, const Size& visibleSize)
+{
+    if (widthPixels <= 0 || heightPixels <= 0 || !(visibleSize.width > 0.0f) || !(visibleSize.height > 0.0f)) {
+        Log::warn("TGUtils", "%s: %s %d", "Director::setFrameSize", "ignored a frame of width", widthPixels);
+        return;
+    }
     _frameSize = Size(float(widthPixels), float(heightPixels));
-    _visibleSize = Size(_designSize.width, _designSize.width * float(heightPixels) / float(widthPixels));
+    _frameVisibleSize = visibleSize;
+    updateVisibleSize();
+}
+
+void Director::updateVisibleSize()
+{
+    // The host's area as it is when the design width is the one it fitted, otherwise the same
+    // aspect at the design width.
+    if (_frameVisibleSize.width == _designSize.width)
+        _visibleSize = _frameVisibleSize;
+    else
+        _visibleSize =
+            Size(_designSize.width, _designSize.width * _frameVisibleSize.height / _frameVisibleSize.width);
 }
 
 void Director::setDesignResolutionSize(float width, float height)
@@ -241,7 +268,7 @@ void Director::setDesignResolutionSize(float width, float height)
     if (width <= 0.0f || height <= 0.0f)
         return;
     _designSize = Size(width, height);
-    setFrameSize(int(_frameSize.width), int(_frameSize.height));
+    updateVisibleSize();
 }
 
 } // namespace engine

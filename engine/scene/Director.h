@@ -1,20 +1,23 @@
 #pragma once
 // The one director: runs the scene stack, steps time and draws frames, and owns the view
 // geometry. Design resolution 768 x 1363 with a fixed width: a frame of w x h pixels shows
-// 768 x (768 * h / w) design units, origin (0, 0), stretched over the whole frame.
+// 768 x (768 * h / w) design units, origin (0, 0), stretched over the whole frame, unless the
+// host hands in the area its screen fit chose.
 //
-// A frame (`mainLoop`): finished background texture loads, the scheduler, the action manager,
+// A frame (`mainLoop`): the background queue's finished jobs (textures, layouts, ...), the scheduler, the action manager,
 // a pending scene switch, drawing (when a renderer is up), then the autorelease pool.
 // The headless host may call `stepTime` and `drawScene` separately.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
 namespace engine {
 
 class EventDispatcher;
+class FadeTransition;
 class Scene;
 class Scheduler;
 
@@ -29,7 +32,9 @@ public:
     // Starts the first scene at once (it enters and finishes its entering transition now).
     // With a scene already running it is the same as replaceScene.
     void runWithScene(Scene* scene);
-    // Switches at the next frame; the old scene exits and is cleaned up.
+    // Switches at the next frame; the old scene exits and is cleaned up. Of several switches
+    // asked for before that frame the last one wins; a switch while a fade runs cuts the fade
+    // short (see FadeTransition).
     void replaceScene(Scene* scene);
     // Keeps the running scene below the new one (it exits, without cleanup).
     void pushScene(Scene* scene);
@@ -42,7 +47,8 @@ public:
 
     // ---- frames ----------------------------------------------------------------------------
     void mainLoop(float dt);
-    // Everything of a frame but drawing and the pool: textures, scheduler, actions, scene switch.
+    // Everything of a frame but drawing and the pool: background jobs, scheduler, actions, scene
+    // switch.
     void stepTime(float dt);
     // Visits the running scene into the renderer and renders (nothing without a renderer).
     void drawScene();
@@ -69,7 +75,11 @@ public:
     // always fills the frame, the visible height follows the frame's aspect.
     void setDesignResolutionSize(float width, float height);
     Size getDesignResolutionSize() const { return _designSize; }
+    // A frame of w x h pixels that shows 768 x (768 * h / w) design units.
     void setFrameSize(int widthPixels, int heightPixels);
+    // A frame that shows exactly this area (the host's screen fit, which may keep an area
+    // chosen earlier when the window is resized).
+    void setFrameSize(int widthPixels, int heightPixels, const Size& visibleSize);
     Size getFrameSize() const { return _frameSize; }
     Size getVisibleSize() const { return _visibleSize; }
     Vec2 getVisibleOrigin() const { return Vec2(); }
@@ -104,15 +114,26 @@ private:
     Director();
     ~Director();
 
+    // The scene a switch takes off the stage, with whether it is cleaned up and whether it
+    // was told already that it is leaving.
+    struct LeavingScene {
+        RefPtr<Scene> scene;
+        bool cleanup = false;
+        bool leaving = false;
+        float cover = 0.0f;   // the colour of a fade cut short over it
+        Color3B coverColor;
+    };
+    LeavingScene takeLeavingScene(bool keepOld);
     void setNextScene();
+    void updateVisibleSize();
     // The transition has ended: its in scene becomes the running scene as it is.
-    void finishTransition(Scene* inScene);
+    void finishTransition(FadeTransition* transition);
 
     Scheduler* _scheduler;
-    std::vector<Scene*> _scenes; // retained; the running scene is the last
-    Scene* _runningScene = nullptr;
+    std::vector<RefPtr<Scene>> _scenes; // the running scene is the last
+    Scene* _runningScene = nullptr;     // the last of _scenes, or none
     enum class Pending { None, Replace, Push, Pop };
-    Scene* _nextScene = nullptr; // retained while pending
+    RefPtr<Scene> _nextScene;
     Pending _pending = Pending::None;
 
     uint64_t _totalFrames = 0;
@@ -126,6 +147,7 @@ private:
     Size _designSize{kDesignWidth, kDesignHeight};
     Vec2 _viewportOffset;
     Size _frameSize{kDesignWidth, kDesignHeight};
+    Size _frameVisibleSize{kDesignWidth, kDesignHeight};
     Size _visibleSize{kDesignWidth, kDesignHeight};
     uint32_t _framebuffer = 0;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};

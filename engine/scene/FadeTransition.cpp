@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -17,7 +18,6 @@ FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color
         delete transition;
         return nullptr;
     }
-    scene->retain();
     transition->_inScene = scene;
     transition->_duration = std::max(0.0f, duration);
     transition->_color = color;
@@ -25,33 +25,47 @@ FadeTransition* FadeTransition::create(float duration, Scene* scene, const Color
     return transition;
 }
 
-FadeTransition::~FadeTransition()
-{
-    if (_inScene)
-        _inScene->release();
-    if (_outScene)
-        _outScene->release();
-}
-
 float FadeTransition::getProgress() const
 {
     return _duration > 0.0f ? std::min(1.0f, float(_elapsed / _duration)) : 1.0f;
 }
 
-void FadeTransition::setOutScene(Scene* scene, bool cleanupOut)
+void FadeTransition::setOutScene(Scene* scene, bool cleanupOut, bool alreadyLeaving)
 {
-    if (scene)
-        scene->retain();
-    if (_outScene)
-        _outScene->release();
     _outScene = scene;
     _cleanupOut = cleanupOut;
+    _outLeaving = alreadyLeaving;
+}
+
+FadeTransition::Shown FadeTransition::cutShort(bool keepInScene)
+{
+    _finished = true;
+    unscheduleUpdate();
+    Shown shown;
+    if (_pastMidpoint)
+        shown = Shown{_inScene, !keepInScene, false, getCover(), _color};
+    else if (_outScene)
+        shown = Shown{_outScene, _cleanupOut, true, getCover(), _color};
+    _outScene.reset();
+    return shown;
+}
+
+void FadeTransition::startCovered(float cover, const Color3B& color)
+{
+    if (color == _color && cover > 0.0f && !_pastMidpoint)
+        _elapsed = std::min(1.0f, cover) * _duration * 0.5;
+}
+
+float FadeTransition::getCover() const
+{
+    const float progress = getProgress();
+    return std::clamp(_pastMidpoint ? 2.0f - 2.0f * progress : 2.0f * progress, 0.0f, 1.0f);
 }
 
 void FadeTransition::onEnter()
 {
     Scene::onEnter();
-    if (_outScene)
+    if (_outScene && !_outLeaving)
         _outScene->onExitTransitionDidStart();
     scheduleUpdate();
 }
@@ -74,9 +88,7 @@ void FadeTransition::reachMidpoint()
 {
     _pastMidpoint = true;
     if (_outScene) {
-        RefPtr<Scene> out(_outScene);
-        _outScene->release();
-        _outScene = nullptr;
+        RefPtr<Scene> out = std::move(_outScene);
         out->onExit();
         if (_cleanupOut)
             out->cleanup();
@@ -88,7 +100,7 @@ void FadeTransition::finish()
 {
     _finished = true;
     unscheduleUpdate();
-    Director::getInstance().finishTransition(_inScene);
+    Director::getInstance().finishTransition(this);
 }
 
 void FadeTransition::onExit()
@@ -118,13 +130,11 @@ void FadeTransition::cleanup()
 
 void FadeTransition::visit(Renderer& renderer, const AffineTransform& parentTransform, uint32_t parentFlags)
 {
-    Scene* shown = _pastMidpoint ? _inScene : _outScene;
+    Scene* shown = _pastMidpoint ? _inScene.get() : _outScene.get();
     if (shown)
         shown->visit(renderer, parentTransform, parentFlags);
 
-    const float progress = getProgress();
-    const float cover = _pastMidpoint ? 2.0f - 2.0f * progress : 2.0f * progress;
-    const auto alpha = static_cast<uint8_t>(std::clamp(cover, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const auto alpha = static_cast<uint8_t>(getCover() * 255.0f + 0.5f);
     if (alpha == 0)
         return;
     const Size size = Director::getInstance().getVisibleSize();

@@ -39,11 +39,9 @@ NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, cons
     });
 }
 
-NineSliceSprite::~NineSliceSprite()
-{
-    if (_frame)
-        _frame->release();
-}
+NineSliceSprite::NineSliceSprite() = default;
+
+NineSliceSprite::~NineSliceSprite() = default;
 
 bool NineSliceSprite::init()
 {
@@ -75,10 +73,7 @@ bool NineSliceSprite::setSpriteFrame(SpriteFrame* frame)
 {
     if (!frame)
         return false;
-    frame->retain();
-    if (_frame)
-        _frame->release();
-    _frame = frame;
+    _frame = RefPtr<SpriteFrame>(frame);
     Texture* texture = frame->getTexture();
     if (!_blendSetByUser)
         _blend = !texture || texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED

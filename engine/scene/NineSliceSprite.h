@@ -32,7 +32,7 @@ public:
     // Shows a new picture, keeping the preferred size when one was set.
     bool setSpriteFrame(SpriteFrame* frame);
 
-    SpriteFrame* getSpriteFrame() const { return _frame; }
+    SpriteFrame* getSpriteFrame() const { return _frame.get(); }
     Texture* getTexture() const;
     // The picture's own size.
     Size getOriginalSize() const;
@@ -58,14 +58,14 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    NineSliceSprite() = default;
+    NineSliceSprite();
     void updateColor() override { _quadsDirty = true; }
 
 private:
     Rect centreRect() const;
     void rebuildQuads() const;
 
-    SpriteFrame* _frame = nullptr; // retained
+    RefPtr<SpriteFrame> _frame;
     Rect _capInsets;
     bool _scale9Enabled = true;
     bool _flippedX = false;

@@ -1,9 +1,11 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
@@ -18,7 +20,8 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 // Arrival numbers are process-wide so that reordering always moves a child behind its equals.
-uint64_t s_nextArrival = 0;
+// Atomic: background jobs build node trees too.
+std::atomic<uint64_t> s_nextArrival{0};
 
 Scheduler& scheduler() { return *Director::getInstance().getScheduler(); }
 
@@ -44,13 +47,13 @@ Node::~Node()
         child->release();
     }
     _children.clear();
-    ActionManager::getInstance().removeAllActionsFromTarget(this);
-    scheduler().unscheduleAllForTarget(this);
-    EventDispatcher::getInstance().removeEventListenersForTarget(this);
-    if (_userObject)
-        _userObject->release();
-    if (_program)
-        _program->release();
+    // Actions, schedules and listeners live on the main thread only; a node a background job
+    // built and dropped never had any, and must not touch those lists while the frame runs.
+    if (AutoreleasePool::isMainThread()) {
+        ActionManager::getInstance().removeAllActionsFromTarget(this);
+        scheduler().unscheduleAllForTarget(this);
+        EventDispatcher::getInstance().removeEventListenersForTarget(this);
+    }
 }
 
 bool Node::init() { return true; }
@@ -102,7 +105,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 void Node::insertChild(Node* child, int localZOrder)
 {
     child->_localZOrder = localZOrder;
-    child->_orderOfArrival = ++s_nextArrival;
+    child->_orderOfArrival = s_nextArrival.fetch_add(1, std::memory_order_relaxed) + 1;
     const auto at = std::upper_bound(_children.begin(), _children.end(), localZOrder,
                                      [](int z, const Node* n) { return z < n->_localZOrder; });
     _children.insert(at, child);
@@ -363,16 +366,7 @@ Rect Node::getBoundingBox() const
 
 // ---- user data ---------------------------------------------------------------------------
 
-void Node::setUserObject(Ref* object)
-{
-    if (object == _userObject)
-        return;
-    if (object)
-        object->retain();
-    if (_userObject)
-        _userObject->release();
-    _userObject = object;
-}
+void Node::setUserObject(Ref* object) { _userObject = RefPtr<Ref>(object); }
 
 // ---- colour and opacity ------------------------------------------------------------------
 
@@ -502,16 +496,7 @@ void Node::visitChild(Node* child, Renderer& renderer, const AffineTransform& tr
 
 void Node::draw(Renderer&, const AffineTransform&, uint32_t) {}
 
-void Node::setProgram(Program* program)
-{
-    if (program == _program)
-        return;
-    if (program)
-        program->retain();
-    if (_program)
-        _program->release();
-    _program = program;
-}
+void Node::setProgram(Program* program) { _program = RefPtr<Program>(program); }
 
 // ---- scheduler ---------------------------------------------------------------------------
 

@@ -134,7 +134,7 @@ public:
     void* getUserData() const { return _userData; }
     // Retained while held.
     void setUserObject(Ref* object);
-    Ref* getUserObject() const { return _userObject; }
+    Ref* getUserObject() const { return _userObject.get(); }
 
     // ---- visibility, colour and opacity ----------------------------------------------------
     virtual void setVisible(bool visible) { _visible = visible; }
@@ -177,7 +177,7 @@ public:
     // Queues this node's own drawing with its world transform; nothing for a plain node.
     virtual void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags);
     void setProgram(Program* program);
-    Program* getProgram() const { return _program; }
+    Program* getProgram() const { return _program.get(); }
 
     // ---- scheduler -------------------------------------------------------------------------
     using ScheduleCallback = std::function<void(float)>;
@@ -254,7 +254,7 @@ private:
     int _tag = kInvalidTag;
     std::string _name;
     void* _userData = nullptr;
-    Ref* _userObject = nullptr;
+    RefPtr<Ref> _userObject;
 
     bool _visible = true;
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
@@ -263,7 +263,7 @@ private:
 
     bool _running = false;
     bool _transitionFinished = false;
-    Program* _program = nullptr;
+    RefPtr<Program> _program;
 };
 
 } // namespace engine

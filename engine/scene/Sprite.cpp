@@ -45,11 +45,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
     return finishCreate(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
-Sprite::~Sprite()
-{
-    if (_texture)
-        _texture->release();
-}
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() = default;
 
 // ---- initialisation ----------------------------------------------------------------------
 
@@ -117,13 +115,9 @@ bool Sprite::initWithSpriteFrameName(const std::string& name)
 
 void Sprite::setTexture(Texture* texture)
 {
-    if (texture != _texture) {
-        if (texture)
-            texture->retain();
-        if (_texture)
-            _texture->release();
-        const bool hadTexture = _texture != nullptr;
-        _texture = texture;
+    if (texture != _texture.get()) {
+        const bool hadTexture = _texture.get() != nullptr;
+        _texture = RefPtr<Texture>(texture);
         if (!hadTexture && texture && _rect.size.isEmpty())
             setTextureRect(Rect(Vec2(), texture->getContentSize()));
     }
@@ -228,7 +222,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
     if (!frame)
         return;
     _unflippedOffset = frame->getOffset();
-    if (frame->getTexture() != _texture)
+    if (frame->getTexture() != _texture.get())
         setTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
@@ -240,12 +234,12 @@ void Sprite::setSpriteFrame(const std::string& name)
 
 SpriteFrame* Sprite::getSpriteFrame() const
 {
-    return SpriteFrame::createWithTexture(_texture, _rect, _rectRotated, _unflippedOffset, getContentSize());
+    return SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _unflippedOffset, getContentSize());
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const
 {
-    return frame && frame->getTexture() == _texture && frame->getRect() == _rect &&
+    return frame && frame->getTexture() == _texture.get() && frame->getRect() == _rect &&
            frame->isRotated() == _rectRotated && frame->getOffset() == _unflippedOffset;
 }
 
@@ -305,7 +299,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t
     quad.br.position = transform.apply(_quad.br.position);
     quad.tl.position = transform.apply(_quad.tl.position);
     quad.tr.position = transform.apply(_quad.tr.position);
-    renderer.addQuads(getGlobalZOrder(), _texture, getProgram(), _blend, &quad, 1);
+    renderer.addQuads(getGlobalZOrder(), _texture.get(), getProgram(), _blend, &quad, 1);
 }
 
 } // namespace engine

@@ -33,7 +33,8 @@ public:
     bool initWithFile(const std::string& file);
     bool initWithFile(const std::string& file, const Rect& rect);
     bool initWithTexture(Texture* texture);
-    bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
+    // Every other initialisation ends here; effect sprites set themselves up after it.
+    virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
     bool initWithSpriteFrame(SpriteFrame* frame);
     bool initWithSpriteFrameName(const std::string& name);
 
@@ -41,7 +42,7 @@ public:
     virtual void setTexture(Texture* texture);
     // Loads through the texture cache and shows the whole picture; false when it fails.
     bool setTexture(const std::string& file);
-    Texture* getTexture() const { return _texture; }
+    Texture* getTexture() const { return _texture.get(); }
 
     void setTextureRect(const Rect& rect);
     // `untrimmedSize` becomes the content size.
@@ -74,14 +75,14 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:
-    Sprite() = default;
+    Sprite();
 
     void updateColor() override;
     void updateQuadGeometry();
     void updateQuadTexCoords();
     void applyTextureBlend();
 
-    Texture* _texture = nullptr; // retained
+    RefPtr<Texture> _texture;
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _unflippedOffset;  // the frame's offset, y up, before flips

@@ -31,26 +31,18 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture, const Rect& rect, 
     return frame;
 }
 
-SpriteFrame::~SpriteFrame()
-{
-    if (_texture)
-        _texture->release();
-}
+SpriteFrame::SpriteFrame() = default;
+
+SpriteFrame::~SpriteFrame() = default;
 
 void SpriteFrame::setTexture(Texture* texture)
 {
-    if (texture == _texture)
-        return;
-    if (texture)
-        texture->retain();
-    if (_texture)
-        _texture->release();
-    _texture = texture;
+    _texture = RefPtr<Texture>(texture);
 }
 
 SpriteFrame* SpriteFrame::clone() const
 {
-    return createWithTexture(_texture, _rect, _rotated, _offset, _originalSize);
+    return createWithTexture(_texture.get(), _rect, _rotated, _offset, _originalSize);
 }
 
 } // namespace engine

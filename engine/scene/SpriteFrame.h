@@ -23,7 +23,7 @@ public:
                                           const Vec2& offset, const Size& originalSize);
     ~SpriteFrame() override;
 
-    Texture* getTexture() const { return _texture; }
+    Texture* getTexture() const { return _texture.get(); }
     void setTexture(Texture* texture);
     const Rect& getRect() const { return _rect; }
     void setRect(const Rect& rect) { _rect = rect; }
@@ -37,9 +37,9 @@ public:
     SpriteFrame* clone() const;
 
 private:
-    SpriteFrame() = default;
+    SpriteFrame();
 
-    Texture* _texture = nullptr; // retained
+    RefPtr<Texture> _texture;
     Rect _rect;
     bool _rotated = false;
     Vec2 _offset;

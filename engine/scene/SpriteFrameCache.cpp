@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
-
-#include <tinyxml2.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PropertyList.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -43,46 +44,29 @@ std::vector<float> numbersIn(const char* text)
 
 float numberAt(const std::vector<float>& numbers, size_t i) { return i < numbers.size() ? numbers[i] : 0.0f; }
 
-// The value element that follows <key>name</key> in a plist dictionary; null when absent.
-const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char* name)
+const char* textOf(const PropertyValue* dict, const char* name)
 {
-    if (!dict)
-        return nullptr;
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
-         key = key->NextSiblingElement("key")) {
-        if (key->GetText() && std::string(key->GetText()) == name)
-            return key->NextSiblingElement();
-    }
-    return nullptr;
+    const PropertyValue* value = dict ? dict->find(name) : nullptr;
+    return value ? value->text.c_str() : nullptr;
 }
 
-const char* textOf(const tinyxml2::XMLElement* dict, const char* name)
+float floatOf(const PropertyValue* dict, const char* name)
 {
-    const tinyxml2::XMLElement* value = valueOf(dict, name);
-    return value ? value->GetText() : nullptr;
+    const PropertyValue* value = dict ? dict->find(name) : nullptr;
+    if (!value)
+        return 0.0f;
+    return value->isNumber() ? float(value->number) : std::strtof(value->text.c_str(), nullptr);
 }
 
-float floatOf(const tinyxml2::XMLElement* dict, const char* name)
+bool boolOf(const PropertyValue* dict, const char* name)
 {
-    const char* text = textOf(dict, name);
-    return text ? std::strtof(text, nullptr) : 0.0f;
+    const PropertyValue* value = dict ? dict->find(name) : nullptr;
+    return value && value->kind == PropertyValue::Kind::Boolean && value->number != 0.0;
 }
 
-bool boolOf(const tinyxml2::XMLElement* dict, const char* name)
+SpriteFrame* frameFromEntry(Texture* texture, const PropertyValue* entry)
 {
-    const tinyxml2::XMLElement* value = valueOf(dict, name);
-    return value && std::string(value->Name()) == "true";
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-SpriteFrame* frameFromEntry(Texture* texture, const tinyxml2::XMLElement* entry)
-{
-    if (valueOf(entry, "frame")) {
+    if (entry->find("frame")) {
         // The common form: "frame" {{x,y},{w,h}}, "offset" {x,y}, "rotated", "sourceSize" {w,h}.
         const auto frame = numbersIn(textOf(entry, "frame"));
         const auto offset = numbersIn(textOf(entry, "offset"));
@@ -94,7 +78,7 @@ SpriteFrame* frameFromEntry(Texture* texture, const tinyxml2::XMLElement* entry)
         return SpriteFrame::createWithTexture(texture, rect, boolOf(entry, "rotated"),
                                               Vec2(numberAt(offset, 0), numberAt(offset, 1)), original);
     }
-    if (valueOf(entry, "textureRect")) {
+    if (entry->find("textureRect")) {
         const auto frame = numbersIn(textOf(entry, "textureRect"));
         const auto offset = numbersIn(textOf(entry, "spriteOffset"));
         const auto source = numbersIn(textOf(entry, "spriteSourceSize"));
@@ -144,22 +128,23 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return _f
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, const std::string& textureFile)
 {
     const std::string text = Files::getInstance().getStringFromFile(plistFile);
-    tinyxml2::XMLDocument document;
-    if (text.empty() || document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    std::optional<PropertyDictionary> sheet = text.empty() ? std::nullopt : parsePropertyList(text);
+    if (!sheet) {
         Log::warn("TGUtils", "%s: %s", "SpriteFrameCache: cannot read sprite sheet", plistFile.c_str());
         return false;
     }
-    const tinyxml2::XMLElement* plist = document.FirstChildElement("plist");
-    const tinyxml2::XMLElement* root = plist ? plist->FirstChildElement("dict") : nullptr;
-    const tinyxml2::XMLElement* frames = valueOf(root, "frames");
-    if (!frames || std::string(frames->Name()) != "dict") {
+    PropertyValue root;
+    root.kind = PropertyValue::Kind::Dictionary;
+    root.dictionary = std::make_shared<const PropertyDictionary>(std::move(*sheet));
+    const PropertyValue* frames = root.find("frames");
+    if (!frames || frames->kind != PropertyValue::Kind::Dictionary) {
         Log::warn("TGUtils", "%s: %s", "SpriteFrameCache: no frames in sprite sheet", plistFile.c_str());
         return false;
     }
 
     std::string texturePath = textureFile;
     if (texturePath.empty()) {
-        const char* named = textOf(valueOf(root, "metadata"), "textureFileName");
+        const char* named = textOf(root.find("metadata"), "textureFileName");
         if (named && *named)
             texturePath = folderOf(plistFile) + named;
         else
@@ -171,13 +156,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, con
         return false;
     }
 
-    for (const tinyxml2::XMLElement* key = frames->FirstChildElement("key"); key;
-         key = key->NextSiblingElement("key")) {
-        const tinyxml2::XMLElement* entry = key->NextSiblingElement();
-        if (!key->GetText() || !entry || std::string(entry->Name()) != "dict")
-            continue;
-        addSpriteFrame(frameFromEntry(texture, entry), key->GetText());
-    }
+    for (const auto& [name, entry] : *frames->dictionary)
+        if (!name.empty() && entry.kind == PropertyValue::Kind::Dictionary)
+            addSpriteFrame(frameFromEntry(texture, &entry), name);
     _loadedSheets.insert(plistFile);
     return true;
 }

@@ -1,17 +1,8 @@
 #include "game/data/CommonTemplate.h"
 
-#include <utility>
+#include "game/platform/TGUtils.h"
 
 namespace {
-
-CommonTemplate::PlatformQuery s_query;
-
-std::string packageName()
-{
-    return s_query.fullPackageName ? s_query.fullPackageName() : std::string(FROSTLOCKS_PACKAGE_ID);
-}
-
-std::string storeName() { return s_query.platformStoreName ? s_query.platformStoreName() : std::string(); }
 
 struct LanguageTexts {
     const char* huaweiStoreName;
@@ -36,16 +27,14 @@ constexpr LanguageTexts kTextsChinese{
 
 } // namespace
 
-void CommonTemplate::setPlatformQuery(PlatformQuery query) { s_query = std::move(query); }
-
 void CommonTemplate::InitData()
 {
     using Table = ConfigDataTemplate<CommonTemplate>;
     if (!Table::beginBuild())
         return;
     const LanguageTexts& texts = Table::lastLoadLanguage == "Chinese" ? kTextsChinese : kTexts;
-    const std::string package = packageName();
-    const std::string webStoreUrl = storeName() == texts.huaweiStoreName ? std::string(FROSTLOCKS_HUAWEI_STORE_URL)
+    const std::string package = TGUtils::getFullPackageName(FROSTLOCKS_PACKAGE_ID);
+    const std::string webStoreUrl = TGUtils::getPlatformStoreName() == texts.huaweiStoreName ? std::string(FROSTLOCKS_HUAWEI_STORE_URL)
                                                                          : FROSTLOCKS_PLAY_STORE_URL + package;
     const std::string prefix = std::string(kPlatform) + ":";
 

@@ -58,8 +58,10 @@ public:
     static void sendEMail(const std::string& address, const std::string& subject, const std::string& body,
                           const std::string& attachmentPath);
     static void showMessage(const std::string& title, const std::string& text);
-    static void showMessage3Button(const std::string& title, const std::string& text, const std::string& button1,
-                                   const std::string& button2, const std::string& button3, ActionCallback callback);
+    // `value` travels with the request as the device method's integer argument.
+    static void showMessage3Button(int value, const std::string& title, const std::string& text,
+                                   const std::string& button1, const std::string& button2, const std::string& button3,
+                                   ActionCallback callback);
     static void sharePhoto(const std::string& picturePath, const std::string& text, const std::string& applicationId);
     static void facebookUploadPhoto(const std::string& picturePath, const std::string& text,
                                     const std::string& applicationId);
@@ -108,6 +110,8 @@ public:
     static std::vector<std::string> split(const std::string& text, const std::string& separator);
     static std::string stringAddInt(const std::string& text, int number, int width);
     static engine::Color3B parseColorString(const std::string& text);
+    // A text from outside made safe for one log line: control characters and backslashes escaped.
+    static std::string printableForLog(const std::string& text);
 
     // ---- files and folders --------------------------------------------------------------
     static bool fileExists(const std::string& file);
@@ -209,4 +213,6 @@ public:
 
 private:
     friend class TGUtilsTimer;
+    // Forgets the cached device type and store name.
+    static void resetBridgeCaches();
 };

@@ -3,6 +3,7 @@
 #include "game/platform/TGUtils.h"
 
 #include <deque>
+#include <iterator>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
@@ -151,12 +152,15 @@ void TGUtils::openURL(const std::string& address) { callaction_void(1, address);
 void TGUtils::sendEMail(const std::string& address, const std::string& subject, const std::string& body,
                         const std::string& attachmentPath)
 {
+    // Trailing empty fields are left out; a "|" inside a field (the share body ends with one)
+    // stays.
+    const std::string* fields[] = {&subject, &body, &attachmentPath};
+    size_t used = std::size(fields);
+    while (used > 0 && fields[used - 1]->empty())
+        --used;
     std::string text = address;
-    for (const std::string* field : {&subject, &body, &attachmentPath})
-        text += "|" + *field;
-    // Trailing empty fields may be left out.
-    while (text.size() >= 1 && text.back() == '|')
-        text.pop_back();
+    for (size_t i = 0; i < used; ++i)
+        text += "|" + *fields[i];
     callaction_void(2, text);
 }
 
@@ -165,15 +169,16 @@ void TGUtils::showMessage(const std::string& title, const std::string& text)
     callaction_void_callback(7, -1, title.empty() ? text : title + "|" + text, nullptr);
 }
 
-void TGUtils::showMessage3Button(const std::string& title, const std::string& text, const std::string& button1,
-                                 const std::string& button2, const std::string& button3, ActionCallback callback)
+void TGUtils::showMessage3Button(int value, const std::string& title, const std::string& text,
+                                 const std::string& button1, const std::string& button2, const std::string& button3,
+                                 ActionCallback callback)
 {
     std::string argument = title + "|" + text + "|" + button1;
     if (!button2.empty())
         argument += "|" + button2;
     if (!button3.empty())
         argument += "|" + button3;
-    callaction_void_callback(27, 0, argument, std::move(callback));
+    callaction_void_callback(27, value, argument, std::move(callback));
 }
 
 void TGUtils::sharePhoto(const std::string& picturePath, const std::string& text, const std::string& applicationId)
@@ -281,4 +286,13 @@ std::string TGUtils::getDeviceType()
         s.deviceTypeAsked = true;
     }
     return s.deviceType;
+}
+
+void TGUtils::resetBridgeCaches()
+{
+    auto& s = state();
+    s.deviceTypeAsked = false;
+    s.deviceType.clear();
+    s.storeNameAsked = false;
+    s.storeName.clear();
 }

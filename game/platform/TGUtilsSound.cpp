@@ -61,7 +61,7 @@ void storeSetting(int& cache, const char* key, bool value)
 void TGUtils::addEffect(const std::string& file)
 {
     if (!engine::Files::getInstance().isFileExist(file)) {
-        engine::Log::debug("TGUtils", "WARNING addEffect: Not found sound file: %s", file.c_str());
+        engine::Log::debug("TGUtils", "WARNING addEffect: Not found sound file: %s", printableForLog(file).c_str());
         return;
     }
     auto& s = sound();

@@ -158,9 +158,12 @@ std::vector<std::string> TGUtils::split(const std::string& text, const std::stri
 
 std::string TGUtils::stringAddInt(const std::string& text, int number, int width)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*d", std::max(width, 0), number);
-    return text + buffer;
+    // Like "%0*d": the sign counts towards the width and zeros go between it and the digits.
+    const bool negative = number < 0;
+    const std::string digits = std::to_string(negative ? -int64_t(number) : int64_t(number));
+    const size_t used = digits.size() + (negative ? 1 : 0);
+    const size_t zeros = width > 0 && size_t(width) > used ? size_t(width) - used : 0;
+    return text + (negative ? "-" : "") + std::string(zeros, '0') + digits;
 }
 
 engine::Color3B TGUtils::parseColorString(const std::string& text)
@@ -170,6 +173,30 @@ engine::Color3B TGUtils::parseColorString(const std::string& text)
     const auto parts = split(text, "|");
     auto channel = [&](size_t i) { return i < parts.size() ? uint8_t(engine::leadingInt(parts[i]) & 0xff) : uint8_t(0); };
     return {channel(0), channel(1), channel(2)};
+}
+
+std::string TGUtils::printableForLog(const std::string& text)
+{
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out;
 }
 
 bool TGUtils::fileExists(const std::string& file) { return engine::Files::getInstance().isFileExist(file); }
@@ -277,4 +304,5 @@ void TGUtils::resetForTests()
 {
     lastClickTimes().clear();
     started() = false;
+    resetBridgeCaches();
 }

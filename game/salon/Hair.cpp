@@ -22,14 +22,15 @@
 #include "game/salon/HSLSprite.h"
 #include "game/salon/HSVSprite.h"
 #include "game/salon/HairHolder.h"
+#include "game/salon/SalonShaders.h"
 #include "game/toolkit/TGGraphics.h"
 #include "game/toolkit/TGSprite.h"
 
 namespace {
 
-constexpr const char* kDyeProgramKey = "hsv";
-constexpr const char* kDyeShader = "shader/hsv.fsh";
-constexpr const char* kPatternShader = "shader/hslColor.fsh";
+using SalonShaders::kDyeProgramKey;
+using SalonShaders::kDyeShader;
+using SalonShaders::kPatternShader;
 constexpr const char* kDyePrefix = "Dyeing";
 constexpr const char* kPatternPrefix = "Color";
 // A level record's marks of values it does not ask for.
@@ -107,6 +108,20 @@ Hair* Hair::create(const std::string& key, int style, HairLevel level, bool flip
     return engine::finishCreate(new Hair(), [&](Hair* hair) { return hair->init(key, style, level, flipped); });
 }
 
+std::string Hair::picturePath(HairLevel level, int style, int length)
+{
+    std::string name;
+    return pictureName(level, style, length, name) ? std::string(kHairFolder) + name : "";
+}
+
+void Hair::preloadPictures(const std::vector<std::pair<HairLevel, int>>& levelsAndStyles)
+{
+    std::vector<std::string> paths{kSamplingFile};
+    for (const auto& [level, style] : levelsAndStyles)
+        paths.push_back(picturePath(level, style, kLongestLength));
+    engine::TextureCache::getInstance().addImages(paths);
+}
+
 bool Hair::init(const std::string& key, int style, HairLevel level, bool flipped)
 {
     if (!TGLayer::init())
@@ -140,7 +155,6 @@ void Hair::initHairSpriteAndTexture()
 {
     if (_hairSprite)
         _hairSprite->removeFromParent();
-    _renderedTarget.reset();
     const std::string path = std::string(kHairFolder) + _hairFileName;
     _hairSprite = TGSprite::create(path);
     if (!_hairSprite) {
@@ -190,21 +204,17 @@ void Hair::visitNode(engine::Node* node, const engine::Vec2& position)
 
 void Hair::initCheckImage()
 {
-    engine::Image rendered;
-    if (readRenderedPicture(rendered)) {
-        // The re-render is what hairSprite shows: read it back once instead of drawing it again.
-        _renderedTarget.reset();
-        _checkImage = std::move(rendered);
-        _hairSprite->setVisible(true);
-        engine::Director::getInstance().purgeCachedData();
+    _hairSprite->setVisible(true);
+    if (showsRenderedPicture()) {
+        // The re-render is what hairSprite shows: read it back once, when a hit test needs it.
+        _checkImagePending = true;
         return;
     }
-    _renderedTarget.reset();
+    _checkImagePending = false;
     const int width = int(getContentSize().width), height = int(getContentSize().height);
     engine::RenderTarget* target = engine::RenderTarget::create(width, height);
     if (!target) {
         _checkImage = engine::Image();
-        _hairSprite->setVisible(true);
         return;
     }
     target->beginWithClear(0, 0, 0, 0);
@@ -215,23 +225,41 @@ void Hair::initCheckImage()
     engine::Director::getInstance().purgeCachedData();
 }
 
-bool Hair::readRenderedPicture(engine::Image& out) const
+const engine::Image& Hair::getCheckImage() const
+{
+    if (_checkImagePending) {
+        _checkImagePending = false;
+        _checkImage = showsRenderedPicture() ? readRenderedPicture() : engine::Image();
+    }
+    return _checkImage;
+}
+
+bool Hair::showsRenderedPicture() const
 {
     if (!_renderedTarget || !_hairSprite || _hairSprite->getTexture() != _renderedTarget->getTexture())
         return false;
-    if (!(_hairSprite->getDisplayedColor() == engine::Color3B::WHITE) || _hairSprite->getDisplayedOpacity() != 255)
-        return false;
     const engine::Size& size = getContentSize();
-    if (_renderedTarget->getPixelsWide() != int(size.width) || _renderedTarget->getPixelsHigh() != int(size.height))
-        return false;
-    out = _renderedTarget->newImage();
+    return _renderedTarget->getPixelsWide() == int(size.width) && _renderedTarget->getPixelsHigh() == int(size.height);
+}
+
+engine::Image Hair::readRenderedPicture() const
+{
+    engine::Image out = _renderedTarget->newImage();
     if (_hairSprite->isFlippedX()) {
         for (int y = 0; y < out.height; ++y) {
             uint32_t* row = reinterpret_cast<uint32_t*>(out.row(y));
             std::reverse(row, row + out.width);
         }
     }
-    return true;
+    return out;
+}
+
+engine::RenderTarget* Hair::renderTargetForPart()
+{
+    const int width = int(getContentSize().width), height = int(getContentSize().height);
+    if (_renderedTarget && _renderedTarget->getPixelsWide() == width && _renderedTarget->getPixelsHigh() == height)
+        return _renderedTarget.get();
+    return engine::RenderTarget::create(width, height);
 }
 
 // ---- re-rendering ------------------------------------------------------------------------
@@ -275,8 +303,9 @@ void Hair::refreshHairTexture(int tag, const std::string& programKey, const std:
         engine::Log::debug("TGUtils", "%s: %s", "Hair: no picture", path.c_str());
         return;
     }
-    const int width = int(getContentSize().width), height = int(getContentSize().height);
-    engine::RenderTarget* target = engine::RenderTarget::create(width, height);
+    // The part's own target is drawn over: the sprite that showed it is replaced below, before
+    // anything draws the screen again.
+    engine::RenderTarget* target = renderTargetForPart();
     if (!target)
         return;
     engine::Texture* picture = target->getTexture();
@@ -527,7 +556,7 @@ bool Hair::isTouchIn(const engine::Vec2& worldPoint) const
     const engine::Size& size = _hairSprite->getContentSize();
     if (p.x < 0.0f || p.y < 0.0f || p.x > size.width || p.y > size.height)
         return false;
-    return !isImagePointTransparent(_checkImage, p);
+    return !isImagePointTransparent(getCheckImage(), p);
 }
 
 bool Hair::checkPointYIncludeTrue(float y, bool convert) const
@@ -536,17 +565,18 @@ bool Hair::checkPointYIncludeTrue(float y, bool convert) const
         return false;
     if (convert)
         y = _hairSprite->convertToNodeSpace(engine::Vec2(0.0f, y)).y;
-    const int height = _checkImage.height;
+    const engine::Image& image = getCheckImage();
+    const int height = image.height;
     if (!isInsideOpenRange(y, height))
         return false;
     const int row = imageRow(height, y);
     const float width = _hairSprite->getContentSize().width;
     for (int i = 1; i <= 10; ++i) {
         const int x = int(width / 11.0f * float(i));
-        if (x < 0 || x >= _checkImage.width)
+        if (x < 0 || x >= image.width)
             continue;
         engine::Color4B colour;
-        TGGraphics::getImagePointColor(_checkImage, x, row, colour);
+        TGGraphics::getImagePointColor(image, x, row, colour);
         if (hasHair(colour))
             return true;
     }

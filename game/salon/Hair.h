@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Image.h"
@@ -48,6 +49,11 @@ public:
 
     // An autoreleased part of length 4, or null.
     static Hair* create(const std::string& key, int style, HairLevel level, bool flipped);
+    // The plain picture of a part (under kHairFolder), "" for a level outside the table.
+    static std::string picturePath(HairLevel level, int style, int length);
+    // Decodes the plain pictures of parts about to be made side by side, with the sampling
+    // picture, so that making them decodes nothing: a scene calls it before it builds its hair.
+    static void preloadPictures(const std::vector<std::pair<HairLevel, int>>& levelsAndStyles);
 
     virtual HairLevel getHairLevel() const { return _hairLevel; }
     virtual void setHairLevel(HairLevel level) { _hairLevel = level; }
@@ -75,7 +81,9 @@ public:
     virtual void visitNode(engine::Node* node, const engine::Vec2& position);
     virtual void restoreHairTintColor(float seconds);
     virtual void playHairTintAni();
-    // Renders hairSprite as shown into the CPU image the hit tests read.
+    // Makes the CPU image the hit tests read. After a re-render it is read back from the part's
+    // render target at the first hit test (so a cut renders every part before any read waits);
+    // otherwise hairSprite is drawn as shown and read at once.
     virtual void initCheckImage();
     virtual void playHairAndAttachSelectAni();
     virtual void restoreHairAndAttachSelectAni();
@@ -114,7 +122,8 @@ public:
 
     TGSprite* getHairSprite() const { return _hairSprite; }
     TGSprite* getSamplingSprite() const { return _samplingSprite; }
-    const engine::Image& getCheckImage() const { return _checkImage; }
+    // The hit-test picture, read back first if a re-render is still waiting to be read.
+    const engine::Image& getCheckImage() const;
     // The tag hairSprite was made with.
     int getRenderModeTag() const;
 
@@ -129,9 +138,12 @@ protected:
     engine::Vec2 centre() const;
     // The node-space row of the tip line, or 0 when the search finds no hair.
     float findTipRow() const;
-    // The picture just rendered, as hairSprite shows it; false when hairSprite shows anything
-    // else (or shows it tinted or faded), so that it has to be drawn again.
-    bool readRenderedPicture(engine::Image& out) const;
+    // Whether hairSprite shows the part's render target, the way a re-render left it.
+    bool showsRenderedPicture() const;
+    // The render target's picture the way round hairSprite shows it.
+    engine::Image readRenderedPicture() const;
+    // A render target of the part's size: its own when it has one of that size.
+    engine::RenderTarget* renderTargetForPart();
     // The path of this part's picture at another length, in the current colour's folder.
     std::string picturePathAtLength(int length) const;
     void keepNeighbourPictures();
@@ -149,8 +161,10 @@ private:
 
     TGSprite* _hairSprite = nullptr;     // a child
     TGSprite* _samplingSprite = nullptr; // a child
-    engine::Image _checkImage;
-    // The target of the last re-render, until the check image has been read from it.
+    mutable engine::Image _checkImage;
+    // Set when the check image is still to be read from _renderedTarget.
+    mutable bool _checkImagePending = false;
+    // The target every re-render draws into; hairSprite shows its texture after one.
     engine::RefPtr<engine::RenderTarget> _renderedTarget;
     // The pictures of this length and the neighbouring ones, loaded in the background and held
     // here so that the next cut, growth or recolouring needs no decoding.

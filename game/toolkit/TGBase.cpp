@@ -11,7 +11,9 @@
 #include "engine/scene/Node.h"
 #include "game/platform/TGUtils.h"
 #include "game/toolkit/TGLayer.h"
+#include "game/toolkit/TGSkeletonAnimation.h"
 #include "game/toolkit/TGSprite.h"
+#include "game/toolkit/TGSprite3D.h"
 #include "game/toolkit/TGTouchEvent.h"
 
 using engine::Node;
@@ -79,6 +81,10 @@ TGInstanceType TGBase::nodeTGInstanceType(const Node* node)
         return TGInstanceType::Sprite;
     if (dynamic_cast<const TGLayer*>(node))
         return TGInstanceType::Layer;
+    if (dynamic_cast<const TGSkeletonAnimation*>(node))
+        return TGInstanceType::SkeletonAnimation;
+    if (dynamic_cast<const TGSprite3D*>(node))
+        return TGInstanceType::Sprite3D;
     return TGInstanceType::None;
 }
 

@@ -104,6 +104,7 @@ public:
     // the two is set; the three move callbacks do the same for move able.
     void setOnTouchAble(TouchAbleCallback callback) { _onTouchAble = std::move(callback); }
     void setOnClick(TouchCallback callback);
+    const TouchCallback& getOnClick() const { return _onClick; }
     void setOnDoubleClick(TouchCallback callback);
     void setOnWillMoveTo(WillMoveToCallback callback);
     void setOnMoving(TouchCallback callback);

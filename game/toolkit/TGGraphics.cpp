@@ -121,6 +121,20 @@ void TGGraphics::searchNewSeed(const Image& image, int left, int right, int y, c
         stack.emplace_back(float(right), float(y));
 }
 
+namespace {
+
+// The pixel index 0 .. size - 1 nearest to a coordinate; not-a-number counts as 0.
+int clampedIndex(float coordinate, int size)
+{
+    if (!(coordinate > 0.0f))
+        return 0;
+    if (coordinate >= float(size - 1))
+        return size - 1;
+    return int(coordinate);
+}
+
+} // namespace
+
 void TGGraphics::fillColor(Image& image, engine::Vec2 seed, const Color4B& fillColour,
                            const std::vector<Color4B>& borderColours, int tolerance)
 {
@@ -128,8 +142,8 @@ void TGGraphics::fillColor(Image& image, engine::Vec2 seed, const Color4B& fillC
         return;
     const int w = image.width, h = image.height;
     std::vector<engine::Vec2> stack;
-    stack.emplace_back(std::clamp(float(int(seed.x)), 0.0f, float(w - 1)),
-                       std::clamp(float(int(seed.y)), 0.0f, float(h - 1)));
+    // Clamped while still a float: converting a float outside the int range is undefined.
+    stack.emplace_back(float(clampedIndex(seed.x, w)), float(clampedIndex(seed.y, h)));
     // Every pass paints at least one pixel or pushes nothing new, but a seed that can paint
     // nothing (an edge column, a border colour) could be pushed again by its neighbours; a pass
     // budget of one per pixel keeps any picture finite.

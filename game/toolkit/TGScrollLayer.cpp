@@ -762,13 +762,18 @@ bool TGScrollLayer::doEventWillMoveTo(TGTouchEvent* event)
         const bool horizontal = isHScrollbox();
         const float step = horizontal ? point.x - _lastTouchPoint.x : point.y - _lastTouchPoint.y;
         _lastTouchPoint = point;
-        // The strip follows the finger step by step, so that after a damped stretch beyond an
-        // end it comes back without a jump to where the finger's whole travel would put it.
-        const float next = TGScrollMath::elasticPosition(axisPosition(), step, limits());
-        if (horizontal)
-            event->x = next;
-        else
-            event->y = next;
+        // Beyond an end each finger step is damped; inside the range the strip stays where the
+        // finger's travel since the touch began puts it, so the content under the finger does
+        // not drift after a stretch.
+        const TGScrollMath::Limits travel = limits();
+        const float position = axisPosition();
+        if (TGScrollMath::beyond(position, travel) > 0.0f) {
+            const float next = TGScrollMath::elasticPosition(position, step, travel);
+            if (horizontal)
+                event->x = next;
+            else
+                event->y = next;
+        }
     }
     return TGLayer::doEventWillMoveTo(event);
 }

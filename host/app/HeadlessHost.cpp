@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/ImageCodec.h"
@@ -10,8 +11,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/app/HostAudio.h"
+#include "host/app/HostSession.h"
 #include "host/app/SceneProbe.h"
 #include "host/app/StateJson.h"
+#include "host/device/DeviceSetup.h"
 
 namespace host {
 namespace {
@@ -39,10 +42,26 @@ std::string HeadlessHost::start(int widthPixels, int heightPixels)
     if (!engine::Renderer::getInstance().init())
         return "the renderer could not start";
     engine::Clock::setCurrent(&_clock);
+    // Background loads finish on a fixed frame of the engine clock, whatever the machine.
+    engine::BackgroundQueue::getInstance().setMode(engine::BackgroundQueue::Mode::EngineClock);
 
     engine::Director& director = engine::Director::getInstance();
     director.setScreenFramebuffer(_context->getFramebuffer());
-    director.setFrameSize(widthPixels, heightPixels);
+    applyScreenFit(ScreenFit::forScreen(widthPixels, heightPixels));
+    // What the last frame cost the renderer, for scripts that watch the draw calls.
+    StateJson::getInstance().setSection("render", [](JsonWriter& w) {
+        const engine::RenderStats& stats = engine::Renderer::getInstance().getStats();
+        w.StartObject();
+        w.Key("drawCalls");
+        w.Int(stats.drawCalls);
+        w.Key("quads");
+        w.Int(stats.quads);
+        w.Key("programSwitches");
+        w.Int(stats.programSwitches);
+        w.Key("bufferUploads");
+        w.Int(stats.bufferUploads);
+        w.EndObject();
+    });
     director.setAnimationInterval(kFrameSeconds);
     return "";
 }
@@ -53,18 +72,25 @@ void HeadlessHost::stop()
         return;
     engine::Director::getInstance().end();
     engine::AutoreleasePool::getInstance().clear();
+    StateJson::getInstance().setSection("render", {});
     // The recording ends on the clock it was made with.
     stopAudio();
     engine::Clock::setCurrent(nullptr);
+    engine::BackgroundQueue::getInstance().setMode(engine::BackgroundQueue::Mode::Asynchronous);
+    // The engine's GL objects go with this context; a later start rebuilds them.
+    engine::Renderer::getInstance().shutdown();
     _context.reset();
 }
 
 void HeadlessHost::runFrames(int frames)
 {
     engine::Director& director = engine::Director::getInstance();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !hasEnded(); ++i) {
         _clock.advanceFrame();
         director.mainLoop(kFrameSeconds);
+        // A frame ends the way a swap ends it: the driver has done the frame's work, so neither
+        // its memory nor its time is carried into later frames.
+        engine::Renderer::getInstance().finish();
         updateAudio();
     }
 }
@@ -94,6 +120,7 @@ void HeadlessHost::pressKey(Key key)
 
 void HeadlessHost::enterBackground()
 {
+    engine::EventDispatcher::getInstance().cancelAllTouches();
     if (engine::Application* app = engine::Application::getInstance())
         app->applicationDidEnterBackground();
 }
@@ -120,6 +147,8 @@ bool HeadlessHost::writeShot(const std::string& fullPath)
     const engine::Image screen = _context->readScreen();
     return engine::ImageCodec::writeFile(screen, fullPath, engine::ImageFormat::Png, /*withAlpha*/ false);
 }
+
+bool HeadlessHost::hasEnded() const { return hasGameEnded(); }
 
 std::string HeadlessHost::buildState()
 {

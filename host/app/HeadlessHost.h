@@ -35,6 +35,7 @@ public:
     std::optional<engine::Vec2> findNodeCentre(const std::string& name) override;
     bool writeShot(const std::string& fullPath) override;
     std::string buildState() override;
+    bool hasEnded() const override;
 
     const engine::VirtualClock& getClock() const { return _clock; }
 

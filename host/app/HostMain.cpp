@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Files.h"
 #include "host/app/HeadlessHost.h"
 #include "host/app/HostAudio.h"
+#include "host/app/HostMemory.h"
 #include "host/app/HostSession.h"
 #include "host/app/Script.h"
 #include "host/app/ScriptRunner.h"
@@ -35,6 +37,19 @@ bool readFile(const std::string& path, std::string& text)
     return !in.bad();
 }
 
+// The store the options name, and headless album pictures kept with the run's own files
+// rather than in the user's pictures folder.
+DeviceSettings deviceSettings(const HostOptions& options)
+{
+    DeviceSettings settings;
+    if (!options.store.empty())
+        settings.storeName = options.store;
+    if (options.headless)
+        settings.picturesFolder =
+            engine::withTrailingSlash(options.dataDir.empty() ? options.outDir : options.dataDir) + "Pictures";
+    return settings;
+}
+
 int runHeadless(const HostProgram& program, const HostOptions& options, engine::Application& app,
                 const std::vector<ScriptCommand>& commands)
 {
@@ -45,7 +60,7 @@ int runHeadless(const HostProgram& program, const HostOptions& options, engine::
         return fail(program, error);
     if (std::string error = startAudio(true, options.audioOut); !error.empty())
         return fail(program, error);
-    installDesktopDevice(true);
+    installDesktopDevice(true, deviceSettings(options));
     if (!app.applicationDidFinishLaunching())
         return fail(program, "the application did not start");
 
@@ -55,6 +70,8 @@ int runHeadless(const HostProgram& program, const HostOptions& options, engine::
     uninstallDesktopDevice();
     if (result.exitCode != RunResult::kDone)
         return fail(program, options.scriptPath + ": " + result.message, result.exitCode);
+    if (!result.message.empty())
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), result.message.c_str());
     return 0;
 }
 
@@ -70,10 +87,10 @@ int runWindow(const HostProgram& program, const HostOptions& options, engine::Ap
         return fail(program, error + " (try --headless)");
     if (std::string error = startAudio(false, options.audioOut); !error.empty())
         return fail(program, error);
-    installDesktopDevice(false);
+    installDesktopDevice(false, deviceSettings(options));
     if (!app.applicationDidFinishLaunching())
         return fail(program, "the application did not start");
-    window.run();
+    window.run(hasGameEnded);
     window.close();
     uninstallDesktopDevice();
     return 0;
@@ -83,6 +100,7 @@ int runWindow(const HostProgram& program, const HostOptions& options, engine::Ap
 
 int hostMain(const HostProgram& program, int argc, char** argv)
 {
+    tuneAllocatorForPictures();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const OptionsResult parsed = parseHostOptions(args, program.testbed);
     if (!parsed.ok())

@@ -24,6 +24,7 @@ std::string* valueSlot(HostOptions& o, const std::string& flag)
     if (flag == "--data") return &o.dataDir;
     if (flag == "--lang") return &o.language;
     if (flag == "--audio-out") return &o.audioOut;
+    if (flag == "--store") return &o.store;
     return nullptr;
 }
 
@@ -114,7 +115,8 @@ std::string usageText(const std::string& program, bool testbed)
         "  --data DIR           the writable folder (the settings store lives there)\n"
         "  --lang NAME          device language: a code (fr) or an English name (French)\n"
         "  --size WxH           screen size in pixels (headless 768x1363, window 432x768)\n"
-        "  --audio-out FILE.wav record the sound output to a WAV file\n";
+        "  --audio-out FILE.wav record the sound output to a WAV file\n"
+        "  --store NAME         the store the app counts as installed from (default Google)\n";
     if (testbed)
         text += "  --list               print the scene names and exit\n";
     text +=

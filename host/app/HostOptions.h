@@ -1,7 +1,7 @@
 #pragma once
 // The command line of both executables:
 //   frostlocks [--headless --script FILE --out DIR] [--data DIR] [--lang NAME] [--size WxH]
-//              [--audio-out FILE.wav]
+//              [--audio-out FILE.wav] [--store NAME]
 //   frostlocks-testbed NAME | --list, with the same flags.
 
 #include <string>
@@ -21,6 +21,7 @@ struct HostOptions {
     std::string dataDir;
     std::string language;
     std::string audioOut;
+    std::string store;            // the store the device side reports; "" : its default
     int width = 0;                // 0: the host's default size
     int height = 0;
     std::string sceneName;        // testbed only

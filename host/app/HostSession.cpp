@@ -8,6 +8,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Director.h"
 #include "host/app/HostAudio.h"
 
 #ifndef FROSTLOCKS_DEFAULT_ASSETS
@@ -59,6 +60,13 @@ std::string prepareSession(const HostOptions& options, const std::string& execut
         return "unknown language '" + options.language + "' for --lang";
 
     return "";
+}
+
+void applyScreenFit(const ScreenFit& fit)
+{
+    engine::Director& director = engine::Director::getInstance();
+    director.setFrameSize(fit.viewportWidth, fit.viewportHeight, fit.visibleSize);
+    director.setViewportOffset(engine::Vec2(float(fit.viewportX), float(fit.viewportY)));
 }
 
 void finishSession()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/app/HostOptions.h"
+#include "host/app/ScreenFit.h"
 
 namespace host {
 
@@ -15,6 +16,10 @@ std::string findAssetRoot(const std::string& executablePath);
 
 // "" when everything is in place, otherwise what went wrong (the host then stops).
 std::string prepareSession(const HostOptions& options, const std::string& executablePath);
+
+// Gives the director the fit's frame: the picture's pixels, the design area it shows and where
+// it sits on the screen.
+void applyScreenFit(const ScreenFit& fit);
 
 // Writes the settings store and lets go of process-wide engine state at the end of a run.
 void finishSession();

@@ -1,8 +1,10 @@
 #pragma once
-// How the 768-unit-wide design fills a screen: the width always fills the picture and the
-// visible height follows the screen's aspect, within the range of real phones and tablets.
-// Beyond that range the height stops following and the picture is letterboxed (bars left
-// and right on a wide window, above and below on a very tall one).
+// How the 768-unit-wide design fills a screen, the one rule of both hosts: the width always
+// fills the picture and the visible height follows the screen's aspect, within the range of
+// real phones and tablets (1024 to 1706 units). Beyond that range the height stops following
+// and the picture is letterboxed (bars left and right on a wide window, above and below on a
+// very tall one). Scenes lay themselves out once for the visible area, so a window resized
+// later keeps that area and letterboxes it to the new aspect.
 
 #include "engine/base/Types.h"
 
@@ -26,6 +28,8 @@ struct ScreenFit {
     int viewportHeight = 0;
 
     static ScreenFit forScreen(int widthPixels, int heightPixels);
+    // The same design area, as large as it fits, centred on a screen of another size.
+    static ScreenFit keepingArea(int widthPixels, int heightPixels, const engine::Size& visibleSize);
 
     // A window point (pixels, origin top-left, y down) in design units (origin lower-left,
     // y up). Points on the bars map outside the visible rectangle.

@@ -14,11 +14,17 @@ ScriptRunner::ScriptRunner(ScriptTarget& target, std::string outDir)
 
 RunResult ScriptRunner::run(const std::vector<ScriptCommand>& commands)
 {
-    for (const ScriptCommand& c : commands) {
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const ScriptCommand& c = commands[i];
         const std::string failure = runCommand(c);
         if (!failure.empty()) {
             const ScriptError error{c.lineNumber, c.lineText, failure};
             return RunResult{RunResult::kLineFailed, error.message()};
+        }
+        if (_target.hasEnded()) {
+            const size_t rest = commands.size() - i - 1;
+            return RunResult{RunResult::kDone, "the game ended at line " + std::to_string(c.lineNumber) +
+                                                   (rest ? "; " + std::to_string(rest) + " more line(s) not run" : "")};
         }
     }
     return RunResult{};
@@ -34,12 +40,13 @@ void ScriptRunner::tap(const engine::Vec2& p)
 
 void ScriptRunner::drag(const engine::Vec2& from, const engine::Vec2& to, float seconds)
 {
+    // The finger lifts on the frame of its last move, so that press to release takes exactly
+    // the frames the seconds ask for (a fling's speed depends on it).
     const int steps = std::max(1, framesFor(seconds));
     _target.touchBegan(from);
-    _target.runFrames(1);
     for (int i = 1; i <= steps; ++i) {
-        _target.touchMoved(from.lerp(to, float(i) / float(steps)));
         _target.runFrames(1);
+        _target.touchMoved(from.lerp(to, float(i) / float(steps)));
     }
     _target.touchEnded(to);
     _target.runFrames(1);

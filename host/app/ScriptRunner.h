@@ -31,6 +31,8 @@ public:
     virtual bool writeShot(const std::string& fullPath) = 0;
     // The state file's text.
     virtual std::string buildState() = 0;
+    // The game has ended (the player agreed to leave): the rest of the script is not run.
+    virtual bool hasEnded() const { return false; }
 };
 
 struct RunResult {
@@ -39,7 +41,7 @@ struct RunResult {
     static constexpr int kLineFailed = 3;
 
     int exitCode = kDone;
-    std::string message;   // names the line when exitCode is not kDone
+    std::string message;   // names the line when exitCode is not kDone, or where the game ended
 };
 
 class ScriptRunner {

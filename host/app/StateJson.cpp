@@ -1,33 +1,10 @@
 #include "host/app/StateJson.h"
 
-#include <rapidjson/encodings.h>
-#include <rapidjson/memorystream.h>
-
+#include "engine/media/Utf8.h"
 #include "engine/platform/Settings.h"
 
 namespace host {
 namespace {
-
-// Keeps valid UTF-8 sequences and replaces every broken byte with U+FFFD.
-std::string validUtf8(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        rapidjson::MemoryStream in(text.data() + i, text.size() - i);
-        unsigned codepoint = 0;
-        if (rapidjson::UTF8<>::Decode(in, &codepoint)) {
-            const size_t length = in.Tell();
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
 
 void writeSettings(JsonWriter& w, const engine::Settings& settings)
 {
@@ -48,7 +25,8 @@ void writeSettings(JsonWriter& w, const engine::Settings& settings)
 
 void writeString(JsonWriter& writer, const std::string& text)
 {
-    const std::string clean = validUtf8(text);
+    // Keeps valid UTF-8 sequences and replaces every broken byte with U+FFFD.
+    const std::string clean = engine::sanitizeUtf8(text);
     writer.String(clean.data(), rapidjson::SizeType(clean.size()));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "host/app/HostAudio.h"
+#include "host/app/HostSession.h"
 
 namespace host {
 namespace {
@@ -79,6 +80,7 @@ std::string WindowHost::open(const std::string& title, const engine::SurfaceForm
     if (!engine::Renderer::getInstance().init())
         return "the renderer could not start";
     engine::Director::getInstance().setScreenFramebuffer(0);
+    _fit = ScreenFit{};
     applyDrawableSize();
     return "";
 }
@@ -87,6 +89,8 @@ void WindowHost::close()
 {
     if (_glContext) {
         engine::Director::getInstance().end();
+        // The engine's GL objects go with this context; a later open rebuilds them.
+        engine::Renderer::getInstance().shutdown();
         SDL_GL_DeleteContext(_glContext);
         _glContext = nullptr;
     }
@@ -104,22 +108,20 @@ void WindowHost::applyDrawableSize()
 {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
-    _fit = ScreenFit::forScreen(w, h);
-    // The picture is centred in the window; the clear colour fills the bars around it.
-    engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(_fit.viewportWidth, _fit.viewportHeight);
-    director.setViewportOffset(engine::Vec2(float(_fit.viewportX), float(_fit.viewportY)));
+    // Once a scene has laid itself out, a resize keeps its area; the clear colour fills the
+    // bars around the picture.
+    const bool laidOut = _fit.screenWidth > 0 && engine::Director::getInstance().getRunningScene();
+    _fit = laidOut ? ScreenFit::keepingArea(w, h, _fit.visibleSize) : ScreenFit::forScreen(w, h);
+    applyScreenFit(_fit);
 }
 
-void WindowHost::run()
+void WindowHost::run(const std::function<bool()>& ended)
 {
     engine::Director& director = engine::Director::getInstance();
-    int64_t last = engine::Clock::current().nowMicros();
-    while (!_quit) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            handleEvent(event);
-        const int64_t now = engine::Clock::current().nowMicros();
+    int64_t last = engine::Clock::current().steadyMicros();
+    while (!_quit && !(ended && ended())) {
+        pumpEvents();
+        const int64_t now = engine::Clock::current().steadyMicros();
         const float dt = std::min(kMaxFrameSeconds, float(now - last) / 1e6f);
         last = now;
         director.mainLoop(dt);
@@ -128,6 +130,13 @@ void WindowHost::run()
         if (_inBackground)
             SDL_Delay(50);
     }
+}
+
+void WindowHost::pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
 }
 
 void WindowHost::dispatchMouse(int phase, int x, int y)
@@ -145,6 +154,15 @@ void WindowHost::setBackground(bool background)
     if (background == _inBackground)
         return;
     _inBackground = background;
+    if (background) {
+        // A finger or button held down when the window went away is over: its release may
+        // never come, and the next press must start a new touch.
+        engine::EventDispatcher::getInstance().cancelAllTouches();
+        if (_mouseDown) {
+            _mouseDown = false;
+            SDL_CaptureMouse(SDL_FALSE);
+        }
+    }
     if (engine::Application* app = engine::Application::getInstance()) {
         if (background)
             app->applicationDidEnterBackground();

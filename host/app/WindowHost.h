@@ -5,6 +5,7 @@
 // follows the wall clock.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/platform/Application.h"
@@ -27,8 +28,10 @@ public:
 
     // Opens the window with the surface the application asks for. "" on success.
     std::string open(const std::string& title, const engine::SurfaceFormat& format, int width, int height);
-    // Runs frames until the window is closed.
-    void run();
+    // Runs frames until the window is closed or `ended` (when given) says the game is over.
+    void run(const std::function<bool()>& ended = {});
+    // Handles every waiting window, mouse, touch and key event (run does this each frame).
+    void pumpEvents();
     void close();
 
 private:

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "game/platform/TGUtils.h"
@@ -61,7 +63,7 @@ std::string lowerScheme(const std::string& address)
     return scheme;
 }
 
-std::string picturesFolder()
+std::string userPicturesFolder()
 {
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg == '/')
         return xdg;
@@ -100,8 +102,8 @@ bool makePrivateFolder(const std::string& path)
 
 } // namespace
 
-DesktopDevice::DesktopDevice(MessageBox messageBox, Launcher launcher)
-    : _messageBox(std::move(messageBox)), _launcher(std::move(launcher))
+DesktopDevice::DesktopDevice(MessageBox messageBox, Launcher launcher, DeviceSettings settings)
+    : _messageBox(std::move(messageBox)), _launcher(std::move(launcher)), _settings(std::move(settings))
 {
 }
 
@@ -120,7 +122,7 @@ std::optional<std::vector<std::string>> DesktopDevice::openerCommand(const std::
     const bool clean = std::none_of(address.begin(), address.end(),
                                     [](unsigned char c) { return c < 0x20 || c == 0x7f; });
     if (!allowed || !clean) {
-        engine::Log::debug(kTag, "%s: %s", "refused to open", address.c_str());
+        engine::Log::debug(kTag, "%s: %s", "refused to open", TGUtils::printableForLog(address).c_str());
         return std::nullopt;
     }
     return std::vector<std::string>{"xdg-open", address};
@@ -143,9 +145,9 @@ std::string DesktopDevice::mailtoAddress(const std::string& fields)
     return address;
 }
 
-std::string DesktopDevice::albumFolder()
+std::string DesktopDevice::albumFolder(const std::string& picturesFolder)
 {
-    const std::string folder = picturesFolder() + "/" + kAlbumName;
+    const std::string folder = (picturesFolder.empty() ? userPicturesFolder() : picturesFolder) + "/" + kAlbumName;
     makeFolder(folder, 0755);
     return folder + "/";
 }
@@ -178,10 +180,14 @@ bool DesktopDevice::spawnDetached(const std::vector<std::string>& argv)
     pid_t pid = 0;
     if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
         return false;
-    // The opener hands the address to the desktop and exits; reap it so no zombie stays.
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // An opener may run the browser in the foreground until it is closed: the game must not
+    // wait for it. A thread of its own reaps it whenever it ends, so no zombie stays.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 void DesktopDevice::open(const std::string& address)
@@ -190,12 +196,28 @@ void DesktopDevice::open(const std::string& address)
     if (!command)
         return;
     if (!_launcher || !_launcher(*command))
-        engine::Log::debug(kTag, "%s: %s", "could not open", address.c_str());
+        engine::Log::debug(kTag, "%s: %s", "could not open", TGUtils::printableForLog(address).c_str());
 }
 
 void DesktopDevice::answerLater(int actionId, int code, const std::string& text)
 {
     TGUtils::cppcallback(code, text, actionId);
+}
+
+void DesktopDevice::askToQuit()
+{
+    // Asked on the next frame: the request comes from inside the scene's key handler, and the
+    // answer ends every scene.
+    TGUtils::delayExecute(0.0f, [messageBox = _messageBox, ended = _gameEnded] {
+        if (*ended)
+            return;
+        const int chosen = messageBox ? messageBox(kQuitTitle, kQuitText, {"Yes", "No"}) : 0;
+        engine::Log::debug(kTag, "%s: %s %d", "quit dialog", chosen == 1 ? "yes" : "no", chosen);
+        if (chosen != 1)
+            return; // "No", or closed without a choice: the game goes on
+        *ended = true;
+        TGUtils::cppcallback(0, "", 16);
+    });
 }
 
 void DesktopDevice::actionVoid(int actionId, const std::string& text)
@@ -208,6 +230,9 @@ void DesktopDevice::actionVoid(int actionId, const std::string& text)
     case 2:
         open(mailtoAddress(text));
         return;
+    case 16:
+        askToQuit();
+        return;
     case 49:
         _reminders.clear();
         return;
@@ -219,7 +244,7 @@ void DesktopDevice::actionVoid(int actionId, const std::string& text)
         return;
     }
     default:
-        engine::Log::debug(kTag, "%s: %s %d", "device action", text.c_str(), actionId);
+        engine::Log::debug(kTag, "%s: %s %d", "device action", TGUtils::printableForLog(text).c_str(), actionId);
         return;
     }
 }
@@ -245,8 +270,9 @@ void DesktopDevice::actionVoidCallback(int actionId, int value, const std::strin
             if (buttons.empty())
                 buttons = {"OK"};
         }
-        const int chosen = _messageBox ? _messageBox(title, message, buttons) : 1;
-        answerLater(actionId, 0, std::to_string(chosen));
+        const int chosen = _messageBox ? _messageBox(title, message, buttons) : 0;
+        // Closed without a choice: the first button.
+        answerLater(actionId, 0, std::to_string(chosen >= 1 ? chosen : 1));
         return;
     }
     case 90:
@@ -254,7 +280,7 @@ void DesktopDevice::actionVoidCallback(int actionId, int value, const std::strin
         answerLater(actionId, 0, "");
         return;
     default:
-        engine::Log::debug(kTag, "%s: %s %d", "device action", text.c_str(), actionId);
+        engine::Log::debug(kTag, "%s: %s %d", "device action", TGUtils::printableForLog(text).c_str(), actionId);
         (void)value;
         return;
     }
@@ -265,7 +291,7 @@ std::string DesktopDevice::actionRetString(int actionId, const std::string& text
     record(actionId, text);
     switch (actionId) {
     case 5:
-        return albumFolder();
+        return albumFolder(_settings.picturesFolder);
     case 18:
         return FROSTLOCKS_VERSION;
     case 33:
@@ -273,11 +299,11 @@ std::string DesktopDevice::actionRetString(int actionId, const std::string& text
     case 40:
         return temporaryFolder();
     case 78:
-        return "Google";
+        return _settings.storeName;
     case 79:
         return "0";
     default:
-        engine::Log::debug(kTag, "%s: %s %d", "device query", text.c_str(), actionId);
+        engine::Log::debug(kTag, "%s: %s %d", "device query", TGUtils::printableForLog(text).c_str(), actionId);
         return "";
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,18 +29,30 @@ struct Reminder {
     std::string sound;
 };
 
+// What a desktop has no way of knowing by itself.
+struct DeviceSettings {
+    // The store the app counts as installed from (the answer to the store query).
+    std::string storeName = "Google";
+    // Where album pictures go; "" is the user's pictures folder.
+    std::string picturesFolder;
+};
+
 class DesktopDevice final : public BridgeTransport {
 public:
     static constexpr size_t kRecordedActions = 50;
     static constexpr const char* kAlbumName = "Frostlocks";
+    // The quit question the back key of the first scene asks; "Yes" is button 1.
+    static constexpr const char* kQuitTitle = "Frostlocks";
+    static constexpr const char* kQuitText = "Do you want to leave the salon?";
 
-    // Shows a message box and returns the chosen button, 1-based.
+    // Shows a message box and returns the chosen button, 1-based; 0 when it was closed without
+    // a choice (each box then takes its own default).
     using MessageBox = std::function<int(const std::string& title, const std::string& text,
                                          const std::vector<std::string>& buttons)>;
     // Starts a program with an argument vector; false when it could not be started.
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
-    DesktopDevice(MessageBox messageBox, Launcher launcher);
+    DesktopDevice(MessageBox messageBox, Launcher launcher, DeviceSettings settings = {});
 
     void actionVoid(int actionId, const std::string& text) override;
     void actionVoidCallback(int actionId, int value, const std::string& text) override;
@@ -47,27 +60,35 @@ public:
 
     const std::deque<ReceivedAction>& getReceived() const { return _received; }
     const std::vector<Reminder>& getReminders() const { return _reminders; }
+    // The player answered the quit question with yes and the game was told to end.
+    bool hasGameEnded() const { return *_gameEnded; }
 
     // The opener's argument vector for an address; none (and a log line) when the address is
     // not http, https, mailto or market.
     static std::optional<std::vector<std::string>> openerCommand(const std::string& address);
     // "address|subject|body|attachment" (trailing fields optional) as a mailto: address.
     static std::string mailtoAddress(const std::string& fields);
-    // The album folder under the user's pictures folder, created with permissions 0755.
-    static std::string albumFolder();
+    // The album folder under the pictures folder ("" : the user's), created with permissions
+    // 0755 where missing.
+    static std::string albumFolder(const std::string& picturesFolder = "");
     // A temporary folder of the app's own, ending with "/".
     static std::string temporaryFolder();
 
-    // Launches with posix_spawnp (no shell); the launcher the window host uses.
+    // Launches with posix_spawnp (no shell) and returns at once; the child is reaped when it
+    // exits. The launcher the window host uses.
     static bool spawnDetached(const std::vector<std::string>& argv);
 
 private:
     void record(int actionId, const std::string& text);
     void open(const std::string& address);
     void answerLater(int actionId, int code, const std::string& text);
+    void askToQuit();
 
     MessageBox _messageBox;
     Launcher _launcher;
+    DeviceSettings _settings;
+    // Shared with the question pending for the next frame, which may outlive the device.
+    std::shared_ptr<bool> _gameEnded = std::make_shared<bool>(false);
     std::deque<ReceivedAction> _received;
     std::vector<Reminder> _reminders;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "game/platform/TGUtils.h"
 #include "host/app/HeadlessAnswers.h"
 #include "host/app/StateJson.h"
 #include "host/device/DesktopDevice.h"
@@ -22,17 +23,20 @@ int sdlMessageBox(const std::string& title, const std::string& text, const std::
     data.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
                                  int(data.size()), data.data(), nullptr};
-    int chosen = 1;
+    int chosen = 0;
     if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 1)
-        chosen = 1; // closed without a choice: the first button, as the headless default
+        chosen = 0; // closed without a choice (or no box could be shown)
     return chosen;
 }
 
 int scriptedMessageBox(const std::string& title, const std::string&, const std::vector<std::string>& buttons)
 {
-    const int chosen = HeadlessAnswers::getInstance().take().value_or(1);
-    engine::Log::debug("TGUtils", "%s: %s %d", "message box answered", title.c_str(), chosen);
-    return std::clamp(chosen, 1, int(buttons.size()));
+    // Without a queued answer the box is closed without a choice, as a player may do.
+    const std::optional<int> answer = HeadlessAnswers::getInstance().take();
+    const int chosen = answer ? std::clamp(*answer, 1, int(buttons.size())) : 0;
+    engine::Log::debug("TGUtils", "%s: %s %d", "message box answered", TGUtils::printableForLog(title).c_str(),
+                       chosen);
+    return chosen;
 }
 
 bool loggedLaunch(const std::vector<std::string>& argv)
@@ -40,7 +44,7 @@ bool loggedLaunch(const std::vector<std::string>& argv)
     std::string line;
     for (const auto& a : argv)
         line += (line.empty() ? "" : " ") + a;
-    engine::Log::debug("TGUtils", "%s: %s", "headless, not opening", line.c_str());
+    engine::Log::debug("TGUtils", "%s: %s", "headless, not opening", TGUtils::printableForLog(line).c_str());
     return true;
 }
 
@@ -78,16 +82,19 @@ void writeReminders(JsonWriter& w)
 
 } // namespace
 
-DesktopDevice& installDesktopDevice(bool headless)
+DesktopDevice& installDesktopDevice(bool headless, DeviceSettings settings)
 {
-    auto device = headless ? std::make_unique<DesktopDevice>(scriptedMessageBox, loggedLaunch)
-                           : std::make_unique<DesktopDevice>(sdlMessageBox, DesktopDevice::spawnDetached);
+    auto device = headless ? std::make_unique<DesktopDevice>(scriptedMessageBox, loggedLaunch, std::move(settings))
+                           : std::make_unique<DesktopDevice>(sdlMessageBox, DesktopDevice::spawnDetached,
+                                                             std::move(settings));
     g_device = device.get();
     BridgeTransport::install(std::move(device));
     StateJson::getInstance().setSection("bridge", writeBridge);
     StateJson::getInstance().setSection("reminders", writeReminders);
     return *g_device;
 }
+
+bool hasGameEnded() { return g_device && g_device->hasGameEnded(); }
 
 void uninstallDesktopDevice()
 {

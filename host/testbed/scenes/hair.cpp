@@ -1,13 +1,15 @@
 // Hair: the customer's nine hair parts on her head, laid out with the content geometry. Tap a
 // part (or its button in the bottom row) to select it; the buttons cut, grow, perm to each
 // style, put bangs or a bun on, dye with each dye and spray each colour pattern. The green
-// line is the selected part's scissor tip line; the text at the top tells its state.
+// line is the selected part's scissor tip line; the text at the top tells its state. Under the
+// text, a strip of small pictures fills in as a background load of the hair pictures lands.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,15 @@
 #include "engine/input/Touch.h"
 #include "engine/media/Label.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/ItemTemplate.h"
 #include "game/salon/Hair.h"
 #include "game/salon/HairHolder.h"
+#include "game/salon/SalonShaders.h"
 #include "host/testbed/TestbedPictures.h"
 #include "host/testbed/TestbedRegistry.h"
 
@@ -39,6 +44,8 @@ constexpr int kPatternCount = 16;
 constexpr int kBangsCount = 16;
 constexpr int kBunCount = 12;
 constexpr float kPanelHeight = 330.0f;
+constexpr size_t kPreloadCount = 40;
+constexpr float kPreloadHeight = 22.0f;
 
 // Back to front; the customer's pictures sit between the hair parts.
 int zOrderOf(const std::string& key)
@@ -108,6 +115,35 @@ private:
         }
         listen();
         select(part("hairBotFront_left"), false);
+        preloadPictures();
+    }
+
+    // Asks for the first hair pictures in the background; each one that lands shows in the strip.
+    void preloadPictures()
+    {
+        _strip = Node::create();
+        _strip->setName("preloadStrip");
+        _strip->setPosition(12, 1290);
+        addChild(_strip, 60);
+        engine::Files& files = engine::Files::getInstance();
+        const std::string folder = "game/p002_hair/hair/";
+        std::vector<std::string> paths;
+        for (const std::string& part : files.listFolder(files.getResourceRoot() + folder))
+            for (const std::string& name : files.listFolder(files.getResourceRoot() + folder + part))
+                if (paths.size() < kPreloadCount && name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+                    paths.push_back(folder + part + "/" + name);
+        const std::weak_ptr<bool> alive = _alive;
+        for (size_t i = 0; i < paths.size(); ++i)
+            engine::TextureCache::getInstance().addImageAsync(paths[i], [this, alive, i](engine::Texture* texture) {
+                if (alive.expired())
+                    return;
+                auto* thumb = engine::Sprite::createWithTexture(texture);
+                thumb->setAnchorPoint(Vec2(0, 0));
+                thumb->setScale(kPreloadHeight / texture->getContentSize().height);
+                thumb->setPosition(float(i) * 18.5f, 0);
+                thumb->setName("preload_" + std::to_string(i));
+                _strip->addChild(thumb);
+            });
     }
 
     void addPicture(const std::string& file, const geometry::Spot& spot, int z, float scaleX = 1.0f)
@@ -140,6 +176,11 @@ private:
 
     void addHair()
     {
+        SalonShaders::preloadPrograms();
+        std::vector<std::pair<HairLevel, int>> parts;
+        for (const geometry::HairSpot& spot : geometry::kHairSpots)
+            parts.emplace_back(HairLevel(int(spot.kind)), 1);
+        Hair::preloadPictures(parts);
         for (const geometry::HairSpot& spot : geometry::kHairSpots) {
             Hair* hair = Hair::create(spot.key, 1, HairLevel(int(spot.kind)), spot.mirrored);
             if (!hair)
@@ -405,6 +446,9 @@ private:
     Hair* _selected = nullptr;
     engine::ColorLayer* _tipLine = nullptr;
     engine::Label* _status = nullptr;
+    Node* _strip = nullptr;
+    // Background answers arriving after the scene has gone find this expired.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 const host::TestbedRegistration s_registration{

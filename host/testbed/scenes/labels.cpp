@@ -110,6 +110,17 @@ void addAlignmentBoxes(engine::Scene* scene)
     }
 }
 
+// Chinese wraps where its rules allow: between characters, never with "，" or "。" first.
+void addChineseWrap(engine::Scene* scene)
+{
+    const Size box(600, 200); // laid out; shown at half
+    Label* label = Label::createWithSystemFont("圣诞老人的小帮手，今天给你剪一个漂亮的新发型。", "Arial", 56, box,
+                                               TextHAlignment::Left, TextVAlignment::Top);
+    if (label)
+        label->setAnchorPoint(Vec2(0, 0));
+    addText(scene, label, Vec2(234, 200), "chineseWrap");
+}
+
 // A bitmap font of the printable ASCII characters, baked from a TrueType face with a frosty
 // top-to-bottom gradient, written as a .fnt text file and one page picture.
 std::string bakeBitmapFont()
@@ -188,6 +199,7 @@ engine::Scene* createScene()
     addAlignmentBoxes(scene);
     addBitmapLine(scene);
     addCounter(scene);
+    addChineseWrap(scene);
     return scene;
 }
 

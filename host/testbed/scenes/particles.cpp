@@ -1,10 +1,15 @@
-// Particles: the asset tree's particle files where they exist (the salon's snow, the done and
-// star bursts, a sparkle effect, the hair-cut strands) and two systems written here at scene
-// start (a fountain and a ring in radius mode), so the scene shows something without the tree.
-// Bursts replay every few seconds; "dragged" circles the screen in free mode and leaves a trail,
-// "grouped" circles beside it carrying its particles along. A label counts the live particles.
+// Particles: every particle file of the asset tree in turn, each on a light and a dark ground
+// side by side (a new file every kShowSeconds, first at scene start, in name order; the label
+// "name" says which), so a colour that washes out on the salon's pale walls or vanishes in the
+// dark shows at once. Below them two systems written here at scene start (a fountain and a ring
+// in radius mode) show something without the tree: "dragged" circles the screen in free mode
+// and leaves a trail, "grouped" circles beside it carrying its particles along. A label counts
+// the live particles.
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,10 @@ using engine::Color4F;
 using engine::ParticleSystem;
 using engine::Vec2;
 
-constexpr float kReplaySeconds = 3.0f;
+constexpr float kShowSeconds = 2.0f;
+constexpr float kGroundBottom = 560.0f;
+const Vec2 kLightSpot(192.0f, 960.0f);
+const Vec2 kDarkSpot(576.0f, 960.0f);
 
 std::string realKey(const char* key, float value)
 {
@@ -81,12 +89,63 @@ ParticleSystem* place(engine::Scene* scene, const std::string& file, const Vec2&
     return system;
 }
 
-// Bursts end after a moment; start them again now and then.
-void replay(ParticleSystem* system)
+// The asset tree's particle files ("particles/<name>.plist"), sorted by name.
+std::vector<std::string> particleFiles()
 {
-    if (!system)
-        return;
-    system->schedule([system](float) { system->resetSystem(); }, kReplaySeconds, "replay");
+    const std::string any = engine::Files::getInstance().fullPathForFilename("particles/bg.plist");
+    std::vector<std::string> files;
+    if (any.empty())
+        return files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(any).parent_path(), ec))
+        if (entry.path().extension() == ".plist")
+            files.push_back("particles/" + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// One file at a time on both grounds; the previous pair leaves when the next comes.
+class Showcase {
+public:
+    Showcase(engine::Scene* scene, engine::Label* name) : _scene(scene), _name(name), _files(particleFiles()) {}
+
+    void showNext()
+    {
+        for (const char* old : {"lightShow", "darkShow"})
+            if (engine::Node* node = _scene->getChildByName(old))
+                node->removeFromParent();
+        if (_files.empty()) {
+            if (_name)
+                _name->setString("no particle files in the asset tree");
+            return;
+        }
+        const std::string& file = _files[_next % _files.size()];
+        place(_scene, file, kLightSpot, "lightShow");
+        place(_scene, file, kDarkSpot, "darkShow");
+        if (_name)
+            _name->setString(std::to_string(_next % _files.size() + 1) + "/" + std::to_string(_files.size()) + "  " +
+                             file.substr(file.find('/') + 1));
+        ++_next;
+    }
+
+private:
+    engine::Scene* _scene;
+    engine::Label* _name;
+    std::vector<std::string> _files;
+    size_t _next = 0;
+};
+
+void addGrounds(engine::Scene* scene)
+{
+    const float height = 1363.0f - kGroundBottom;
+    engine::ColorLayer* light = engine::ColorLayer::create(Color4B(250, 244, 236, 255), 384.0f, height);
+    light->setPosition(0.0f, kGroundBottom);
+    light->setName("lightGround");
+    scene->addChild(light, -5);
+    engine::ColorLayer* dark = engine::ColorLayer::create(Color4B(22, 30, 64, 255), 384.0f, height);
+    dark->setPosition(384.0f, kGroundBottom);
+    dark->setName("darkGround");
+    scene->addChild(dark, -5);
 }
 
 // Around a circle for ever, so that the position types show.
@@ -127,12 +186,19 @@ engine::Scene* createScene()
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::GradientLayer::create(Color4B(15, 25, 55, 255), Color4B(40, 20, 50, 255)), -10);
 
-    place(scene, "particles/bg.plist", Vec2(384, 700), "snow");
-    replay(place(scene, "particles/done.plist", Vec2(384, 1000), "done"));
-    replay(place(scene, "particles/star.plist", Vec2(150, 1180), "star"));
-    replay(place(scene, "particles/brokenHair.plist", Vec2(620, 1180), "brokenHair"));
-    place(scene, "particles/special03.plist", Vec2(384, 560), "sparkle");
-    place(scene, "particles/special03_1.plist", Vec2(384, 560), "sparkleCompanion");
+    addGrounds(scene);
+    engine::Label* name = engine::Label::createWithTTF("", "fonts/DejaVuSans-Bold.ttf", 40);
+    if (name) {
+        name->setScale(0.6f);
+        name->setPosition(384, 1325);
+        name->setTextColor(Color4B(90, 40, 60, 255));
+        name->enableOutline(Color4B(255, 255, 255, 255), 3);
+        name->setName("name");
+        scene->addChild(name, 10);
+    }
+    auto showcase = std::make_shared<Showcase>(scene, name);
+    showcase->showNext();
+    scene->schedule([showcase](float) { showcase->showNext(); }, kShowSeconds, "nextFile");
 
     place(scene, fountainFile(), Vec2(150, 180), "fountain");
     if (ParticleSystem* dragged = place(scene, fountainFile(), Vec2(), "dragged")) {
@@ -147,7 +213,7 @@ engine::Scene* createScene()
 }
 
 const host::TestbedRegistration s_registration{"particles",
-                                               "particle files: snow, bursts, sparkles, a fountain and a ring",
+                                               "every particle file on a light and a dark ground, a fountain and a ring",
                                                &createScene};
 
 } // namespace

@@ -76,17 +76,44 @@ const Canvas& plainPart(const Part& p)
     return it->second;
 }
 
-TEST(HairPicture, AnchorCornerHoldsHairSoHalvesJoin)
+TEST(HairPicture, AnchorColumnHoldsHairFromTheCrownSoHalvesJoin)
 {
     for (const Part& p : allHangingParts()) {
         const Canvas& c = plainPart(p);
         // the back hair hangs from its top middle, every half from its top right corner
         const int x = p.kind == HairKind::Bot ? c.width() / 2 : c.width() - 1;
-        for (int y = 0; y < 3; ++y) {
+        for (int y = int(art::kCrownInset) + 4; y < int(art::kCrownInset) + 16; ++y) {
             const Pixel px = c.pixel(x, y);
             EXPECT_TRUE(isHair(px) && px.a == 255)
                 << kindName(p.kind) << p.style << "_" << p.length << " at (" << x << ", " << y << ")";
         }
+    }
+}
+
+// Every hair picture of every folder, drawn once for the checks that look at all of them.
+const std::vector<art::Picture>& everyHairPicture()
+{
+    static const std::vector<art::Picture> pictures = [] {
+        std::vector<art::Picture> out;
+        for (const art::Family& f : art::allFamilies())
+            if (f.name == "hair" || f.name.rfind("hair_", 0) == 0)
+                for (const art::Picture& p : f.pictures)
+                    out.push_back(p);
+        return out;
+    }();
+    return pictures;
+}
+
+// The dome's apex lies inside the picture: a head is never cut flat at the top edge.
+TEST(HairPicture, CrownRowIsClearInEveryHairPiece)
+{
+    ASSERT_GT(everyHairPicture().size(), 100u);
+    for (const art::Picture& p : everyHairPicture()) {
+        const Canvas c = p.draw();
+        int opaque = 0;
+        for (int x = 0; x < c.width(); ++x)
+            opaque += c.pixel(x, 0).a == 255;
+        EXPECT_EQ(opaque, 0) << p.path;
     }
 }
 
@@ -209,7 +236,8 @@ TEST(HairColour, NeutralArtIsExactlyTheColourOfDyeing004)
     for (const auto& [name, canvas] : pictures) {
         double share = 0;
         EXPECT_EQ(mainTone(canvas, &share), dye) << name;
-        EXPECT_GT(share, 0.3) << name << ": the main tone covers too little of the hair";
+        // clumps, sheen and tips take their share; the flat tone must still lead clearly
+        EXPECT_GT(share, 0.2) << name << ": the main tone covers too little of the hair";
     }
 }
 
@@ -294,6 +322,49 @@ TEST(HairColour, ColourfulHairIsARainbowAndHighlightsAreStreaked)
         }
     EXPECT_GT(base, total * 0.2);
     EXPECT_GT(streak, total * 0.1);
+}
+
+// The hue sector (0..5, 60 degrees each) of a clearly coloured pixel, or -1 for greys.
+int hueSector(const Pixel& p)
+{
+    const int mx = std::max({p.r, p.g, p.b}), mn = std::min({p.r, p.g, p.b});
+    if (mx - mn < 60)
+        return -1;
+    double h = 0;
+    if (mx == p.r)
+        h = std::fmod((p.g - p.b) / double(mx - mn) + 6, 6);
+    else if (mx == p.g)
+        h = (p.b - p.r) / double(mx - mn) + 2;
+    else
+        h = (p.r - p.g) / double(mx - mn) + 4;
+    return std::min(5, int(h));
+}
+
+// Short pieces, bangs and buns must show the rainbow too, not one slice of it.
+TEST(HairColour, EveryRainbowPieceHoldsAtLeastFourHueBands)
+{
+    int checked = 0;
+    for (const art::Picture& p : everyHairPicture()) {
+        if (p.path.find("/hair_colorful/") == std::string::npos)
+            continue;
+        ++checked;
+        const Canvas c = p.draw();
+        int counts[6] = {}, opaque = 0;
+        for (int y = 0; y < c.height(); y += 2)
+            for (int x = 0; x < c.width(); x += 2) {
+                const Pixel px = c.pixel(x, y);
+                if (px.a < 255)
+                    continue;
+                ++opaque;
+                if (const int h = hueSector(px); h >= 0)
+                    ++counts[h];
+            }
+        int bands = 0;
+        for (const int n : counts)
+            bands += n > opaque * 0.03;
+        EXPECT_GE(bands, 4) << p.path;
+    }
+    EXPECT_EQ(checked, 4 * art::kHairStyles * art::kHairLengths + art::kBunStyles + art::kBangsStyles);
 }
 
 TEST(Eyelash, BlinkClosesOverTheEyeAndOpensAgain)

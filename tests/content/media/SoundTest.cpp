@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,10 +93,35 @@ TEST(Sounds, EveryCatalogueFileDecodesAudiblyAtItsLength)
         EXPECT_GE(seconds, kind->minSeconds);
         EXPECT_LE(seconds, kind->maxSeconds);
         const Loudness l = loudness(decoded.sound.samples, 0, decoded.sound.samples.size());
-        EXPECT_GT(l.peak, 0.25) << "too quiet";
+        // the music sits well under the voices on purpose; everything else must be clearly heard
+        EXPECT_GT(l.peak, path.rfind("sound/bgm_", 0) == 0 ? 0.1 : 0.25) << "too quiet";
         EXPECT_LT(l.peak, 0.999) << "clipped";
     }
     EXPECT_GT(sounds, 0u) << "content_paths.txt names no sounds";
+}
+
+double rmsDb(const std::string& path)
+{
+    const engine::DecodeResult decoded = decodeAsset(path);
+    EXPECT_TRUE(decoded.ok) << path << ": " << decoded.error;
+    const Loudness l = loudness(decoded.sound.samples, 0, decoded.sound.samples.size());
+    return l.rms > 0.0 ? 20.0 * std::log10(l.rms) : -120.0;
+}
+
+// Every spoken line, in every language, at one loudness; the music about 8 dB under them.
+TEST(Sounds, VoicesShareOneLoudnessAndTheMusicSitsUnderThem)
+{
+    std::vector<double> voices;
+    for (const std::string folder : {"", "zh-cn/"})
+        for (const char* line : {"sound/title.mp3", "sound/tip02.mp3", "sound/model03.mp3", "sound/level001.mp3",
+                                 "sound/level017.mp3", "sound/result03.mp3"}) {
+            const double db = rmsDb(folder + line);
+            EXPECT_NEAR(db, -17.5, 1.5) << folder << line;
+            voices.push_back(db);
+        }
+    const double voice = std::accumulate(voices.begin(), voices.end(), 0.0) / double(voices.size());
+    for (const char* music : {"sound/bgm_1.mp3", "sound/bgm_2.mp3"})
+        EXPECT_NEAR(voice - rmsDb(music), 8.0, 1.5) << music;
 }
 
 struct LoopCase {
@@ -160,20 +187,23 @@ TEST(Sounds, EachLevelKeySpeaksItsOwnLevelsWish)
         {13, "sound/level018.mp3"}, {14, "sound/level016.mp3"}, {15, "sound/level013.mp3"},
         {16, "sound/level015.mp3"}, {17, "sound/level006.mp3"}, {18, "sound/level017.mp3"},
     };
-    const auto wishes = readTabFile(fs::path(sourceDir()) / "content/texts/level_wishes.tsv");
     const auto spoken = readTabFile(fs::path(mediatest::assetsDir()) / ".." / "content-cache/media/spoken.tsv");
     ASSERT_FALSE(spoken.empty()) << "the generator's record of spoken lines is missing";
-    std::set<std::string> files;
-    for (const auto& [level, file] : keyFiles) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        files.insert(file);
-        const auto wish = wishes.find(std::to_string(level));
-        ASSERT_NE(wish, wishes.end());
-        const auto said = spoken.find(file);
-        ASSERT_NE(said, spoken.end());
-        EXPECT_EQ(said->second, wish->second);
+    // English, and the Chinese lines in the folder the search path puts first for Chinese
+    for (const std::string folder : {"", "zh-cn/"}) {
+        const auto wishes = readTabFile(fs::path(sourceDir()) / "content/texts" / folder / "level_wishes.tsv");
+        std::set<std::string> files;
+        for (const auto& [level, file] : keyFiles) {
+            SCOPED_TRACE(folder + "level " + std::to_string(level));
+            files.insert(file);
+            const auto wish = wishes.find(std::to_string(level));
+            ASSERT_NE(wish, wishes.end());
+            const auto said = spoken.find(folder + file);
+            ASSERT_NE(said, spoken.end());
+            EXPECT_EQ(said->second, wish->second);
+        }
+        EXPECT_EQ(files.size(), 18u) << "two keys share a file";
     }
-    EXPECT_EQ(files.size(), 18u) << "two keys share a file";
 }
 
 } // namespace

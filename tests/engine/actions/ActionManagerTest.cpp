@@ -257,3 +257,62 @@ TEST_F(ActionManagerTest, AnActionStartedFromACallBeginsInTheNextFrame)
 
 } // namespace
 } // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Targets that leave in bulk (a scene ending) are dropped in batches; the ones that stay must
+// keep their actions, their pauses and their order through every batch.
+TEST_F(ActionManagerTest, TargetsLeavingInBulkLeaveTheOthersRunning)
+{
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 100; ++i) {
+        nodes.push_back(makeNode());
+        run(MoveBy::create(1.0f, Vec2(60.0f, 0.0f)), nodes.back().get());
+    }
+    manager.pauseTarget(nodes[99].get());
+    // Ends ninety of them, one at a time, as destroyed nodes do.
+    for (int i = 0; i < 90; ++i)
+        nodes[size_t(i)]->stopAllActions();
+    EXPECT_EQ(manager.getNumberOfRunningActions(), 10u);
+
+    frames(30);
+    for (int i = 90; i < 99; ++i)
+        EXPECT_NEAR(nodes[size_t(i)]->getPositionX(), 30.0f, 1e-3f) << i;
+    EXPECT_EQ(nodes[99]->getPositionX(), 0.0f);
+    EXPECT_TRUE(manager.isTargetPaused(nodes[99].get()));
+    EXPECT_EQ(nodes[0]->getPositionX(), 0.0f);
+
+    // A target that left can come back and gets a fresh entry.
+    run(MoveBy::create(0.5f, Vec2(0.0f, 30.0f)), nodes[0].get());
+    manager.resumeTarget(nodes[99].get());
+    frames(30);
+    EXPECT_NEAR(nodes[0]->getPositionY(), 30.0f, 1e-3f);
+    EXPECT_NEAR(nodes[99]->getPositionX(), 30.0f, 1e-3f);
+    EXPECT_EQ(manager.getNumberOfRunningActions(), 1u);   // node 99's second half
+}
+
+// Stopping an action by itself finds it wherever it runs, after others came and went.
+TEST_F(ActionManagerTest, StoppingOneActionFindsItAmongMany)
+{
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<RefPtr<Action>> moves;
+    for (int i = 0; i < 20; ++i) {
+        nodes.push_back(makeNode());
+        moves.emplace_back(MoveBy::create(1.0f, Vec2(60.0f, 0.0f)));
+        run(moves.back().get(), nodes.back().get());
+    }
+    for (int i = 0; i < 15; ++i)
+        nodes[size_t(i)]->stopAllActions();
+    manager.removeAction(moves[17].get());
+    frames(1);
+    EXPECT_EQ(nodes[17]->getPositionX(), 0.0f);
+    EXPECT_GT(nodes[18]->getPositionX(), 0.0f);
+    EXPECT_EQ(manager.getNumberOfRunningActions(), 4u);
+    // A removed action can run again.
+    run(moves[17].get(), nodes[17].get());
+    EXPECT_EQ(manager.getNumberOfRunningActions(), 5u);
+}
+
+} // namespace
+} // namespace engine::testing

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SignalCheck.h"
@@ -360,4 +363,166 @@ TEST_F(AudioTest, SteadyStateUpdatesDoNotAllocate)
     audio().play2d("sound/tone.wav");
     g_countAllocations = false;
     EXPECT_GT(g_allocations, 0);
+}
+
+// ---- live devices, background decoding and the steady time -----------------------------------
+
+namespace {
+
+// Stands in for a live device: a queue the test plays from, and everything it was given.
+class FakeDevice final : public engine::AudioOutput {
+public:
+    static constexpr size_t kTarget = 2048;
+    void write(const float* samples, size_t frames) override
+    {
+        queued += frames;
+        received.insert(received.end(), samples, samples + frames * engine::kMixChannels);
+    }
+    bool needsSamples() const override { return true; }
+    bool isLive() const override { return true; }
+    size_t getFramesWanted() const override { return queued < kTarget ? kTarget - queued : 0; }
+    const char* getName() const override { return "fake"; }
+    void play(size_t frames) { queued -= std::min(queued, frames); }
+
+    size_t queued = 0;
+    std::vector<float> received;
+};
+
+// Wall time that can be set forward while the steady time runs on.
+class SettableClock final : public engine::Clock {
+public:
+    int64_t nowMs() const override { return wall / 1000; }
+    int64_t nowMicros() const override { return wall; }
+    int64_t steadyMicros() const override { return steady; }
+    void frame()
+    {
+        wall += 16667;
+        steady += 16667;
+    }
+    int64_t wall = engine::VirtualClock::kDefaultStartMs * 1000;
+    int64_t steady = 0;
+};
+
+} // namespace
+
+TEST_F(AudioTest, ALiveDeviceSetsThePaceInsteadOfTheClock)
+{
+    auto owned = std::make_unique<FakeDevice>();
+    FakeDevice* device = owned.get();
+    audio().setOutput(std::move(owned));
+    const int id = audio().play2d("sound/tone.wav", true);
+    audio().update();
+    EXPECT_EQ(device->queued, FakeDevice::kTarget); // filled to its target before it plays
+    // The device plays 700 frames in each 1/60 s (735 by the clock): the mix follows the device.
+    for (int i = 0; i < 60; ++i) {
+        _clock.advanceFrame();
+        device->play(700);
+        audio().update();
+        ASSERT_EQ(device->queued, FakeDevice::kTarget);
+    }
+    EXPECT_EQ(device->received.size(), (FakeDevice::kTarget + 60 * 700) * 2);
+    EXPECT_NEAR(audio().getCurrentTime(id), double(FakeDevice::kTarget + 60 * 700) / 44100.0, 1e-4);
+}
+
+TEST_F(AudioTest, SettingTheWallClockForwardSkipsNoSound)
+{
+    SettableClock clock;
+    engine::Clock::setCurrent(&clock);
+    startRecording();
+    const int id = audio().play2d("sound/tone.wav");
+    for (int i = 0; i < 30; ++i) {
+        if (i == 15)
+            clock.wall += 3600LL * 1000000; // the machine's time is set an hour forward
+        clock.frame();
+        audio().update();
+    }
+    EXPECT_TRUE(audio().exists(id));
+    EXPECT_NEAR(audio().getCurrentTime(id), 0.5, 1e-3);
+    EXPECT_TRUE(_warnings.empty());
+    const fixture::Recording r = finishRecording();
+    EXPECT_NEAR(double(r.samples.size() / 2), 0.5 * 44100, 2.0);
+    engine::Clock::setCurrent(&_clock);
+}
+
+TEST_F(AudioTest, LongFilesPlayedOnALiveDeviceDecodeInTheBackground)
+{
+    writeWav("sound/carol.wav", fixture::tone(330, 3.0, 44100, 1)); // 258 KB
+    auto owned = std::make_unique<FakeDevice>();
+    FakeDevice* device = owned.get();
+    audio().setOutput(std::move(owned));
+
+    const int music = audio().play2d("sound/carol.wav", true);
+    const int again = audio().play2d("sound/carol.wav"); // shares the decode
+    const int effect = audio().play2d("sound/tone.wav"); // short: plays at once
+    ASSERT_NE(music, Audio::kInvalidId);
+    EXPECT_EQ(audio().getState(music), AudioState::Initializing);
+    EXPECT_TRUE(audio().exists(again));
+    EXPECT_EQ(audio().getDuration(music), Audio::kTimeUnknown);
+    EXPECT_FALSE(audio().isLoaded("sound/carol.wav"));
+    EXPECT_EQ(audio().getState(effect), AudioState::Playing);
+
+    // Frames go on while the worker decodes; the wait is bounded only against a hang.
+    for (int i = 0; i < 1000 && audio().getState(music) == AudioState::Initializing; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        _clock.advanceFrame();
+        device->play(735);
+        audio().update();
+    }
+    ASSERT_EQ(audio().getState(music), AudioState::Playing);
+    EXPECT_EQ(audio().getState(again), AudioState::Playing);
+    EXPECT_TRUE(audio().isLoaded("sound/carol.wav"));
+    EXPECT_FLOAT_EQ(audio().getDuration(music), 3.0f);
+    EXPECT_LT(audio().getCurrentTime(music), 0.1f); // from its beginning, once decoded
+    audio().stop(effect);
+    device->received.clear();
+    device->play(FakeDevice::kTarget);
+    audio().update();
+    std::vector<int16_t> heard(device->received.size());
+    for (size_t k = 0; k < heard.size(); ++k)
+        heard[k] = int16_t(device->received[k] * 32767.0f);
+    EXPECT_NEAR(fixture::rms(heard, 0, 0, FakeDevice::kTarget), 0.354 * 2, 0.03); // two carols
+    EXPECT_TRUE(_warnings.empty());
+}
+
+TEST_F(AudioTest, BackgroundDecodesThatFailOrAreForgottenLeaveNothingBehind)
+{
+    writeBytes("sound/broken.mp3", std::vector<uint8_t>(300 * 1024, 'x'));
+    writeWav("sound/carol.wav", fixture::tone(330, 3.0, 44100, 1));
+    audio().setOutput(std::make_unique<FakeDevice>());
+
+    const int broken = audio().play2d("sound/broken.mp3");
+    ASSERT_NE(broken, Audio::kInvalidId);
+    for (int i = 0; i < 1000 && audio().exists(broken); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        audio().update();
+    }
+    EXPECT_EQ(audio().getState(broken), AudioState::Error);
+    ASSERT_EQ(_warnings.size(), 1u);
+    EXPECT_NE(_warnings[0].find("sound/broken.mp3"), std::string::npos) << _warnings[0];
+
+    const int forgotten = audio().play2d("sound/carol.wav");
+    audio().uncache("sound/carol.wav");
+    EXPECT_FALSE(audio().exists(forgotten));
+    audio().update();
+    EXPECT_FALSE(audio().isLoaded("sound/carol.wav"));
+
+    // Asking for the file outright waits for its decode.
+    const int waited = audio().play2d("sound/carol.wav");
+    EXPECT_TRUE(audio().preload("sound/carol.wav"));
+    EXPECT_EQ(audio().getState(waited), AudioState::Playing);
+
+    audio().play2d("sound/carol.wav", true);
+    audio().uncacheAll();
+    audio().play2d("sound/broken.mp3");
+    audio().end(); // with a decode still running
+    EXPECT_EQ(audio().getPlayingCount(), 0);
+}
+
+TEST_F(AudioTest, WithoutALiveDeviceLongFilesDecodeAtOnceForTheSameResultEveryRun)
+{
+    writeWav("sound/carol.wav", fixture::tone(330, 3.0, 44100, 1));
+    startRecording();
+    const int music = audio().play2d("sound/carol.wav");
+    EXPECT_EQ(audio().getState(music), AudioState::Playing);
+    EXPECT_FLOAT_EQ(audio().getDuration(music), 3.0f);
 }

@@ -116,22 +116,26 @@ TEST_F(OutputTest, WithoutAnAudioDeviceTheEngineFallsBackToSilence)
     EXPECT_FALSE(audio.exists(id));
 }
 
-TEST_F(OutputTest, DeviceOutputFeedsItsRing)
+TEST_F(OutputTest, DeviceOutputStartsOnceItsTargetIsQueuedAndNeverOverflows)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto device = engine::SdlAudioOutput::open();
     if (!device)
         GTEST_SKIP() << "this SDL has no dummy audio driver";
     EXPECT_STREQ(device->getName(), "sdl");
-    const auto* ring = &device->getRing();
+    EXPECT_TRUE(device->isLive());
+    const engine::SdlAudioOutput* output = device.get();
     Audio& audio = Audio::getInstance();
     audio.setOutput(std::move(device));
+    EXPECT_FALSE(output->isPlaying());
+    EXPECT_EQ(output->getFramesWanted(), engine::SdlAudioOutput::kTargetFrames);
     audio.play2d("tone.wav");
     audio.update();
-    _clock.advanceMicros(1000000); // more than the ring holds
+    EXPECT_TRUE(output->isPlaying());
+    _clock.advanceMicros(1000000); // a long frame: the device ran dry meanwhile
     audio.update();
-    // A long step hands the device only the newest ring's worth, so nothing overflows; what the
-    // device's own thread has drained meanwhile depends on the machine's load.
-    EXPECT_LE(ring->getBufferedFrames(), engine::SdlAudioOutput::kRingFrames);
-    EXPECT_EQ(ring->getDroppedFrames(), 0u);
+    // The queue is topped up to its target, never past it; what the device's own thread has
+    // drained since depends on the machine's load.
+    EXPECT_LE(output->getRing().getBufferedFrames(), engine::SdlAudioOutput::kTargetFrames);
+    EXPECT_EQ(output->getRing().getDroppedFrames(), 0u);
 }

@@ -313,3 +313,38 @@ TEST_F(EventDispatcherTest, NewFingersWaitWhileAFadeRuns)
     tap(1);
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(EventDispatcherTest, AFingerDownDuringAFadeStaysHeldBackUntilItIsLifted)
+{
+    auto* all = EventListenerTouchAllAtOnce::create();
+    const auto note = [this](const char* phase) {
+        return [this, phase](const std::vector<Touch*>& touches, Event*) {
+            for (Touch* t : touches)
+                log.push_back(std::to_string(t->getId()) + ":" + phase);
+        };
+    };
+    all->onTouchesBegan = note("began");
+    all->onTouchesMoved = note("moved");
+    all->onTouchesEnded = note("ended");
+    all->onTouchesCancelled = note("cancelled");
+    dispatcher().addEventListenerWithFixedPriority(all, 1);
+    nodeWithListener(scene, "old", 0, true, false);
+
+    Director& director = Director::getInstance();
+    director.replaceScene(FadeTransition::create(0.5f, Scene::create()));
+    director.mainLoop(1.0f / 60.0f);
+    ASSERT_TRUE(director.isInTransition());
+    dispatcher().dispatchTouchesBegan({{1, Vec2(10, 10)}});
+    dispatcher().dispatchTouchesMoved({{1, Vec2(20, 10)}});
+    for (int i = 0; i < 60; ++i)
+        director.mainLoop(1.0f / 60.0f);
+    ASSERT_FALSE(director.isInTransition());
+    // The fade is over, but this finger was never offered to anyone: none of it is heard.
+    dispatcher().dispatchTouchesMoved({{1, Vec2(30, 10)}});
+    dispatcher().dispatchTouchesEnded({{1, Vec2(30, 10)}});
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(dispatcher().getActiveTouchCount(), 0u);
+
+    tap(2);
+    EXPECT_EQ(log, (Log{"2:began", "2:ended"}));
+}

@@ -62,8 +62,14 @@ TEST(Utf8, DecodesAndReplacesBadBytes)
         {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
         {"surrogate half", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.what;
+        EXPECT_EQ(decodeUtf8(sanitizeUtf8(c.bytes)), c.expected) << c.what;
+    }
+    const std::string valid = "Ab\xC3\xBC\xE2\x82\xAC\xF0\x9F\x8E\x84";
+    EXPECT_EQ(sanitizeUtf8(valid), valid);
+    EXPECT_EQ(encodeUtf8(U"a\U0001F384"), "a\xF0\x9F\x8E\x84");
+    EXPECT_EQ(encodeUtf8(std::u32string(1, char32_t(0xD800))), "\xEF\xBF\xBD");
 }
 
 TEST_F(MediaTest, LinesBreakAtNewlinesAndWrapBetweenWordsInAFixedWidth)

@@ -2,6 +2,7 @@
 // global z and batches by texture, program and blend.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -143,6 +144,24 @@ TEST_F(RendererDraw, ScreenOffsetCentresThePictureAndItsScissorsInTheWindow)
     EXPECT_TRUE(colorNear(pixelAtDesign(screen, 16, 11), kBlack)); // the bar below
 }
 
+TEST_F(RendererDraw, ReadScreenGivesTheLetterboxedPictureNotTheBars)
+{
+    Renderer& renderer = Renderer::getInstance();
+    renderer.setScreen(context().getFramebuffer(), 32, 24, Rect(0, 0, 32, 24));
+    renderer.setScreenOffset(16, 12);
+    addRect(Rect(0, 0, 16, 24), kRed);
+    addRect(Rect(16, 0, 16, 24), kGreen);
+    renderScreen();
+    const Image picture = renderer.readScreen();
+    renderer.setScreenOffset(0, 0);
+    ASSERT_EQ(picture.width, 32);
+    ASSERT_EQ(picture.height, 24);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, 23}, std::pair{15, 12}})
+        EXPECT_TRUE(colorNear(picture.at(x, y), kRed)) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{16, 0}, std::pair{31, 23}, std::pair{31, 0}})
+        EXPECT_TRUE(colorNear(picture.at(x, y), kGreen)) << x << "," << y;
+}
+
 TEST_F(RendererDraw, NestedScissorsIntersect)
 {
     Renderer& renderer = Renderer::getInstance();
@@ -249,32 +268,68 @@ TEST_F(RendererBatching, DrawCallsFollowStateChanges)
     struct Case {
         const char* name;
         int quads;
-        // Texture index and blend choice for quad i.
+        // Texture index, blend choice and place of quad i.
         int (*textureOf)(int);
         bool (*additiveOf)(int);
+        Rect (*placeOf)(int);
         int expectedDrawCalls;
     };
     const auto none = [](int) { return false; };
+    const auto scattered = [](int i) { return Rect(float(i % 60), float(i % 40), 4, 4); };
+    const auto onOneSpot = [](int) { return Rect(10, 10, 4, 4); };
+    // A row of cells that never touch (a strip of buttons): any order of drawing gives the same
+    // picture.
+    const auto apart = [](int i) { return Rect(float(i) * 6.0f, 0, 4, 4); };
     const Case cases[] = {
-        {"one texture", 1000, [](int) { return 0; }, none, 1},
-        {"four textures alternating", 1000, [](int i) { return i % 4; }, none, 1000},
-        {"four textures in runs", 1000, [](int i) { return i / 250; }, none, 4},
-        {"blend change every 100", 1000, [](int) { return 0; }, [](int i) { return (i / 100) % 2 == 1; }, 10},
-        {"more quads than 16-bit indices reach", 20000, [](int) { return 0; }, none, 2},
+        {"one texture", 1000, [](int) { return 0; }, none, scattered, 1},
+        {"four textures alternating on one spot", 1000, [](int i) { return i % 4; }, none, onOneSpot, 1000},
+        {"four textures alternating, apart", 1000, [](int i) { return i % 4; }, none, apart, 4},
+        {"four textures in runs", 1000, [](int i) { return i / 250; }, none, scattered, 4},
+        {"blend change every 100", 1000, [](int) { return 0; }, [](int i) { return (i / 100) % 2 == 1; }, scattered,
+         10},
+        {"more quads than 16-bit indices reach", 20000, [](int) { return 0; }, none, scattered, 2},
     };
     Renderer& renderer = Renderer::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renderer.beginFrame();
         for (int i = 0; i < c.quads; ++i) {
-            const Quad quad = makeQuad(Rect(float(i % 60), float(i % 40), 4, 4), Color4B(255, 255, 255, 255));
+            const Quad quad = makeQuad(c.placeOf(i), Color4B(255, 255, 255, 255));
             const BlendFunc blend = c.additiveOf(i) ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED;
             renderer.addQuads(0, textures[size_t(c.textureOf(i))].get(), nullptr, blend, &quad, 1);
         }
         renderer.render();
         EXPECT_EQ(renderer.getStats().drawCalls, c.expectedDrawCalls);
         EXPECT_EQ(renderer.getStats().quads, c.quads);
+        EXPECT_EQ(renderer.getStats().bufferUploads, 2);
     }
+}
+
+// Draws of one picture are gathered across others only where nothing they pass over overlaps
+// them: a chain of overlapping squares of two pictures shows each overlap in the later one.
+TEST_F(RendererBatching, GatheredDrawsKeepWhatIsOnTop)
+{
+    Renderer& renderer = Renderer::getInstance();
+    renderer.beginFrame();
+    renderer.clear(Color4F(0, 0, 0, 1));
+    // Squares 0..5, each 10 wide, 6 apart: square i covers x 6i .. 6i+10 and overlaps i+1.
+    for (int i = 0; i < 6; ++i) {
+        const Quad quad = makeQuad(Rect(float(6 * i), 0, 10, 10), Color4B(255, 255, 255, 255));
+        renderer.addQuads(0, textures[size_t(i % 2) * 3].get(), nullptr, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
+    }
+    // A square of picture 0 far away joins the first batch.
+    const Quad far = makeQuad(Rect(50, 30, 10, 10), Color4B(255, 255, 255, 255));
+    renderer.addQuads(0, textures[0].get(), nullptr, BlendFunc::ALPHA_PREMULTIPLIED, &far, 1);
+    renderer.render();
+    const Image screen = renderer.readScreen();
+    const Color4B first(0, 100, 200, 255), second(180, 100, 200, 255);
+    for (int i = 0; i + 1 < 6; ++i) {
+        // Inside the overlap of squares i and i+1 the later square shows.
+        const Color4B shown = pixelAtDesign(screen, float(6 * i + 8), 5);
+        EXPECT_TRUE(colorNear(shown, (i + 1) % 2 == 0 ? first : second)) << "overlap " << i;
+    }
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 55, 35), first));
+    EXPECT_EQ(renderer.getStats().drawCalls, 6);
 }
 
 TEST_F(RendererBatching, ScissorAndCustomCommandsBreakABatch)

@@ -1,11 +1,12 @@
-// The texture cache: sync loads by path, background loads answered on the main thread during
-// processAsync only, shared decodes, and removal of what nobody else holds.
+// The texture cache: sync loads by path, background loads answered on the main thread when the
+// background queue finishes them, shared decodes, and removal of what nobody else holds.
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "RenderFixture.h"
+#include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Files.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
@@ -60,7 +61,7 @@ TEST_F(TextureCacheTest, SyncLoadIsKeyedByPathAndRefusesBadFiles)
     EXPECT_FALSE(cache.addImage("blue.png", false)->hasPremultipliedAlpha());
 }
 
-TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyDuringProcessAsync)
+TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyWhenTheQueueFinishes)
 {
     TextureCache& cache = TextureCache::getInstance();
     const auto mainThread = std::this_thread::get_id();
@@ -81,7 +82,7 @@ TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyDuringProcessAsync)
     cache.addImageAsync("red.png", success, failure); // shares the first decode
     cache.addImageAsync("missing.png", success, failure);
     cache.addImageAsync("junk.png", success, failure);
-    // Give the worker ample time; without processAsync nothing may be answered.
+    // Give the worker ample time; until the queue finishes nothing may be answered.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(successes, 0);
     EXPECT_TRUE(failures.empty());
@@ -96,10 +97,11 @@ TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyDuringProcessAsync)
     EXPECT_EQ(failures, (std::vector<std::string>{"missing.png", "junk.png"}));
     EXPECT_FALSE(cache.hasPendingAsync());
 
-    // Cached already: still answered at the next processAsync, not inside the request.
+    // Cached already: still answered by the queue, not inside the request.
     cache.addImageAsync("red.png", success, failure);
     EXPECT_EQ(successes, 2);
-    cache.processAsync();
+    EXPECT_TRUE(cache.hasPendingAsync());
+    BackgroundQueue::getInstance().finishAll();
     EXPECT_EQ(successes, 3);
 }
 
@@ -129,4 +131,30 @@ TEST_F(TextureCacheTest, PicturesInMemoryAndMadeTexturesAreStoredByKey)
     EXPECT_EQ(cache.getTextureForKey("_K_TG_SC"), other);
     cache.removeTextureForKey("_K_TG_SC");
     EXPECT_EQ(cache.getTextureForKey("_K_TG_SC"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AfterALostContextFileTexturesComeBackWithTheirPixelsAndMadeOnesEmpty)
+{
+    TextureCache& cache = TextureCache::getInstance();
+    RefPtr<Texture> fromFile(cache.addImage("blue.png"));
+    RefPtr<Texture> made(Texture::createWithImage(Image(5, 5, Color4B(0, 255, 0, 255))));
+    ASSERT_TRUE(fromFile && made);
+    fromFile->setAliasTexParameters();
+    const auto drawn = [this](Texture* texture) {
+        const Quad quad = makeQuad(Rect(0, 0, float(kScreenW), float(kScreenH)), Color4B(255, 255, 255, 255));
+        Renderer::getInstance().addQuads(0, texture, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
+        return pixelAtDesign(renderScreen(), kScreenW / 2, kScreenH / 2);
+    };
+    ASSERT_TRUE(colorNear(drawn(fromFile.get()), Color4B(0, 0, 255, 255)));
+
+    Renderer& renderer = Renderer::getInstance();
+    renderer.contextLost();
+    EXPECT_FALSE(renderer.isInitialized());
+    ASSERT_TRUE(renderer.init());
+    EXPECT_TRUE(renderer.takeContextRecreated());
+    EXPECT_FALSE(renderer.takeContextRecreated());
+    EXPECT_TRUE(colorNear(drawn(fromFile.get()), Color4B(0, 0, 255, 255)));
+    EXPECT_FALSE(fromFile->isAntiAlias());
+    EXPECT_TRUE(colorNear(drawn(made.get()), Color4B(0, 0, 0, 255))); // transparent over the clear
+    EXPECT_EQ(made->getPixelsWide(), 5);
 }

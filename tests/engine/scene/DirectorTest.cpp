@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -191,4 +192,89 @@ TEST_F(DirectorTest, AClockThatGoesBackGivesAStillFrameNotANegativeOne)
     EXPECT_EQ(seen[0], 0.0f);
     EXPECT_FLOAT_EQ(seen[1], kFrame);
     EXPECT_EQ(director.getDeltaTime(), kFrame);
+}
+
+namespace {
+
+// How a second switch arrives while a 1 s fade to "b" runs.
+struct OverlapCase {
+    const char* name;
+    int framesBeforeSwitch;   // 12 frames: before the midpoint; 48: after it
+    bool switchFades;
+};
+
+class DirectorOverlap : public DirectorTest, public testing::WithParamInterface<OverlapCase> {};
+
+} // namespace
+
+TEST_P(DirectorOverlap, TheLatestSwitchWinsOverAFadeStillRunning)
+{
+    const OverlapCase& c = GetParam();
+    Director& director = Director::getInstance();
+    RefPtr<Scene> a = ProbeScene::create("a", &log);
+    RefPtr<Scene> b = ProbeScene::create("b", &log);
+    RefPtr<Scene> last = ProbeScene::create("c", &log);
+    director.runWithScene(a.get());
+    director.replaceScene(FadeTransition::create(1.0f, b.get()));
+    frames(c.framesBeforeSwitch);
+    director.replaceScene(c.switchFades ? static_cast<Scene*>(FadeTransition::create(1.0f, last.get())) : last.get());
+    frames(1);
+    if (c.switchFades) {
+        // The second fade takes over at the first one's cover: the scene shown does not flash.
+        // The first fade runs from the frame after its switch: it had `framesBeforeSwitch` steps.
+        const float t = float(c.framesBeforeSwitch) / 60.0f;
+        const float cover = t < 0.5f ? 2.0f * t : 2.0f - 2.0f * t;
+        auto* second = static_cast<FadeTransition*>(director.getRunningScene());
+        ASSERT_TRUE(director.isInTransition());
+        EXPECT_NEAR(second->getProgress(), cover / 2.0f, 1e-4f);
+    }
+    frames(150); // long past the end of both fades
+
+    EXPECT_EQ(director.getRunningScene(), last.get());
+    EXPECT_FALSE(director.isInTransition());
+    EXPECT_TRUE(last->isRunning());
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    // Every scene that entered also left, and the last one finished entering once.
+    for (const char* scene : {"a", "b"}) {
+        const auto count = [&](const std::string& hook) {
+            return std::count(log.begin(), log.end(), scene + (":" + hook));
+        };
+        EXPECT_EQ(count("enter"), count("exit")) << scene;
+        EXPECT_EQ(count("leaving"), count("exit")) << scene;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:entered"), 0); // cut short before it finished entering
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c:entered"), 1);
+    EXPECT_EQ(log.back(), "c:entered");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorOverlap,
+                         testing::Values(OverlapCase{"PlainBeforeMidpoint", 12, false},
+                                         OverlapCase{"PlainAfterMidpoint", 48, false},
+                                         OverlapCase{"FadeBeforeMidpoint", 12, true},
+                                         OverlapCase{"FadeAfterMidpoint", 48, true}),
+                         [](const testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
+
+TEST_F(DirectorTest, PoppingBackIntoAFadePutsItsSceneOnTheStage)
+{
+    for (const int framesBeforePush : {12, 48}) {
+        Director& director = Director::getInstance();
+        RefPtr<Scene> b = ProbeScene::create("b", &log);
+        director.runWithScene(ProbeScene::create("a", &log));
+        director.replaceScene(FadeTransition::create(1.0f, b.get()));
+        frames(framesBeforePush);
+        director.pushScene(ProbeScene::create("above", &log));
+        frames(90);
+        log.clear();
+        director.popScene();
+        frames(90);
+        EXPECT_EQ(director.getRunningScene(), b.get()) << framesBeforePush;
+        EXPECT_TRUE(b->isRunning()) << framesBeforePush;
+        EXPECT_FALSE(director.isInTransition());
+        EXPECT_EQ(log, (std::vector<std::string>{"above:leaving", "above:exit", "above:cleanup", "b:enter",
+                                                 "b:entered"}))
+            << framesBeforePush;
+        director.end();
+        log.clear();
+    }
 }

@@ -26,7 +26,6 @@ protected:
         Levels::Release();
         Tools::Release();
         Commons::Release();
-        CommonTemplate::setPlatformQuery({});
     }
 
     DataStage stage;
@@ -218,16 +217,20 @@ TEST_F(Tables, ToolsAndTheBlankTool)
     EXPECT_EQ(Tools::Tem("tool_24"), nullptr);
 }
 
-TEST_F(Tables, PlatformSettingsFollowTheLanguageAndTheStore)
+TEST_F(Tables, PlatformSettingsFollowTheLanguage)
 {
-    CommonTemplate::setPlatformQuery({[] { return std::string("org.example.salon"); }, [] { return std::string(); }});
+    // No device side here: no store, so no suffix and the Play page. The store rows are tested
+    // with the desktop device side answering.
     ConfigLanguageSetting::instance()->setCurLanguage(1);
     const std::string shareChinese = Commons::Tem("Google:EMAIL_SHARE")->text;
     EXPECT_EQ(shareChinese.find("Look at the best app"), std::string::npos);
 
     ConfigLanguageSetting::instance()->setCurLanguage(0);
     EXPECT_EQ(Commons::Tem("Google:THIS_APP_ID")->text, "54764990lfm");
-    EXPECT_EQ(Commons::Tem("Google:THIS_APP_STORE_URL")->text, "market://details?id=org.example.salon");
+    const std::string storeLink = Commons::Tem("Google:THIS_APP_STORE_URL")->text;
+    ASSERT_EQ(storeLink.rfind("market://details?id=", 0), 0u) << storeLink;
+    const std::string package = storeLink.substr(std::string("market://details?id=").size());
+    EXPECT_FALSE(package.empty());
     const std::string share = Commons::Tem("Google:EMAIL_SHARE")->text;
     EXPECT_NE(share, shareChinese);
     EXPECT_NE(share.find("|Frostlocks!|Look at the best app for you! \n\nIt's the funnest game for girls.\n\n"
@@ -236,16 +239,7 @@ TEST_F(Tables, PlatformSettingsFollowTheLanguageAndTheStore)
     const std::string feedback = Commons::Tem("Google:EMAIL_FEEDBACK")->text;
     EXPECT_EQ(feedback.substr(feedback.find('|')), "|Feedback about Frostlocks! (Android) V");
     const std::string playPage = Commons::Tem("Google:THIS_APP_STORE_URL_LONG")->text;
-    EXPECT_NE(playPage.find("org.example.salon"), std::string::npos);
-
-    // The Huawei store is named differently in Chinese and in every other language.
-    CommonTemplate::setPlatformQuery({[] { return std::string("org.example.salon"); },
-                                      [] { return std::string("Huawei_Hiapp"); }});
-    ConfigLanguageSetting::instance()->setCurLanguage(2);
-    const std::string huaweiPage = Commons::Tem("Google:THIS_APP_STORE_URL_LONG")->text;
-    EXPECT_NE(huaweiPage, playPage);
-    ConfigLanguageSetting::instance()->setCurLanguage(1);
-    EXPECT_EQ(Commons::Tem("Google:THIS_APP_STORE_URL_LONG")->text, playPage);
+    EXPECT_NE(playPage.find(package), std::string::npos);
 }
 
 } // namespace

@@ -35,13 +35,13 @@ protected:
 
 TEST_F(EngineLabels, AStyleGivesALabelAtTwiceItsFontSizeShownAtHalfWithItsOutlineAndColours)
 {
-    // fonts_css_2: 64, DejaVuSerif-Bold, outline (200, 40, 60) of 4, shadow (120, 20, 40) at
+    // fonts_css_2: 64, the display face Lobster, outline (200, 40, 60) of 4, shadow (120, 20, 40) at
     // (3, -3), text (255, 215, 80).
     engine::Label* label = fonts()->initLabelFromCssStyle("fonts_css_2", "WIN", 0);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getString(), "WIN");
     EXPECT_EQ(label->getFontKind(), engine::Label::FontKind::TrueType);
-    EXPECT_NE(label->getTTFConfig().fontFilePath.find("fonts/DejaVuSerif-Bold.ttf"), std::string::npos);
+    EXPECT_NE(label->getTTFConfig().fontFilePath.find("fonts/lobster.otf"), std::string::npos);
     EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 128.0f);
     EXPECT_FLOAT_EQ(label->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(label->getScaleY(), 0.5f);

@@ -88,7 +88,7 @@ TEST(JniBridge, OutgoingActionsReachTheDeviceClass)
     TGUtils::showMessage("", "Saved!");
     TGUtils::sharePhoto("/tmp/p.png", "look", "fb");
     const std::string version = TGUtils::callaction_retstr(18, "");
-    TGUtils::showMessage3Button("Share", "Send it?", "No", "Yes", "", [](int, const std::string&) {});
+    TGUtils::showMessage3Button(0, "Share", "Send it?", "No", "Yes", "", [](int, const std::string&) {});
     TGUtils::umengEvent1("level", "3");
     TGUtils::callaction_void(50, "Come back!|3600.000000|1|sound:notifi.mp3");
 
@@ -124,7 +124,7 @@ TEST(JniBridge, IncomingActionsComeBackThroughTheNativeMethods)
     EXPECT_EQ(events.back(), "close");
 
     std::string heard;
-    TGUtils::showMessage3Button("t", "x", "a", "b", "", [&](int code, const std::string& text) {
+    TGUtils::showMessage3Button(0, "t", "x", "a", "b", "", [&](int code, const std::string& text) {
         heard = std::to_string(code) + ":" + text;
     });
     deviceAnswers(3, "2 ❄", 27);

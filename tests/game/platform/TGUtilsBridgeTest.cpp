@@ -77,13 +77,51 @@ TEST_F(Bridge, OutgoingActionsCarryTheirTextLayouts)
     EXPECT_EQ(TGUtils::getLastActionCallbackType(), 7);
 }
 
+TEST_F(Bridge, MailAndMessageBoxesSendWhatTheCallerGave)
+{
+    // Only the separators of left-out trailing fields go; a "|" that ends a field stays.
+    TGUtils::sendEMail("share@example.org", "Frostlocks!", "Look at this|", "");
+    TGUtils::sendEMail("share@example.org", "Frostlocks!", "Look at this|", "/album/a.png");
+    TGUtils::sendEMail("kids@example.org", "", "", "");
+    TGUtils::sendEMail("kids@example.org", "", "Body", "");
+    TGUtils::sendEMail("kids@example.org|", "", "", "");
+    TGUtils::showMessage3Button(5, "t", "x", "a", "", "", nullptr);
+    TGUtils::showMessage3Button(-1, "t", "x", "a", "b", "c", nullptr);
+    EXPECT_EQ(sent, (std::vector<Sent>{
+                        {"void", 2, 0, "share@example.org|Frostlocks!|Look at this|"},
+                        {"void", 2, 0, "share@example.org|Frostlocks!|Look at this||/album/a.png"},
+                        {"void", 2, 0, "kids@example.org"},
+                        {"void", 2, 0, "kids@example.org||Body"},
+                        {"void", 2, 0, "kids@example.org|"},
+                        {"callback", 27, 5, "t|x|a"},
+                        {"callback", 27, -1, "t|x|a|b|c"},
+                    }));
+}
+
+TEST(TGUtilsLog, OutsideTextsStayOnOneLogLine)
+{
+    struct Case {
+        std::string text;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.org/a", "https://example.org/a"},
+        {"x\nD/TGUtils: forged", "x\\nD/TGUtils: forged"},
+        {"a\r\tb\x01\x1b[2J\x7f", "a\\r\\tb\\x01\\x1b[2J\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"Schnee ❄", "Schnee ❄"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TGUtils::printableForLog(c.text), c.logged);
+}
+
 TEST_F(Bridge, ASecondCallbackReplacesTheFirstAndGetsItsAnswer)
 {
     std::vector<std::string> heard;
-    TGUtils::showMessage3Button("t", "x", "a", "b", "", [&](int code, const std::string& text) {
+    TGUtils::showMessage3Button(0, "t", "x", "a", "b", "", [&](int code, const std::string& text) {
         heard.push_back("first " + std::to_string(code) + " " + text);
     });
-    TGUtils::showMessage3Button("t", "y", "a", "b", "", [&](int code, const std::string& text) {
+    TGUtils::showMessage3Button(0, "t", "y", "a", "b", "", [&](int code, const std::string& text) {
         heard.push_back("second " + std::to_string(code) + " " + text);
     });
     TGUtils::cppcallback(1, "2", 27);

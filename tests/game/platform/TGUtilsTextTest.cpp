@@ -54,6 +54,27 @@ TEST(TGUtilsText, NumbersAndFileNames)
     EXPECT_FALSE(TGUtils::replace(text, "?", "!"));
 }
 
+TEST(TGUtilsText, NumbersKeepTheirDigitsAtAnyWidth)
+{
+    struct Case {
+        int number;
+        int width;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {7, 40, std::string(39, '0') + "7"},
+        {123456, 64, std::string(58, '0') + "123456"},
+        {7, 0, "7"},
+        {7, -5, "7"},
+        {-7, 4, "-007"},
+        {-2147483647 - 1, 12, "-02147483648"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TGUtils::stringAddInt("x", c.number, c.width), "x" + c.written) << c.number << " / " << c.width;
+    EXPECT_EQ(TGUtils::createFileList("p", 2, 9, 40),
+              (std::vector<std::string>{"p" + std::string(39, '0') + "9.png", "p" + std::string(38, '0') + "10.png"}));
+}
+
 TEST(TGUtilsText, AngleDifferenceFoldsIntoHalfACircle)
 {
     EXPECT_FLOAT_EQ(TGUtils::subDegree(10, 350), 20);

@@ -7,6 +7,7 @@
 
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Program.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/ItemTemplate.h"
@@ -257,6 +258,37 @@ TEST_F(ColourShader, PatternColoursOnlyOpaqueHairAndIsSampledMirroredForAMirrore
         EXPECT_GT(leftmost.r, leftmost.b + 40) << mirrored;
         EXPECT_GT(rightmost.b, rightmost.r + 40) << mirrored;
     }
+}
+
+// Every part stores its pattern program under its own key, and all those keys name one
+// compiled program; two parts drawn in one frame still each show their own pattern.
+TEST_F(ColourShader, PartKeysShareOnePatternProgramAndKeepTheirOwnPatterns)
+{
+    SalonShaders::preloadPrograms();
+    engine::Program* left = SalonShaders::programFor("shareTest_left", SalonShaders::kPatternShader);
+    engine::Program* right = SalonShaders::programFor("shareTest_right", SalonShaders::kPatternShader);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left, right);
+    EXPECT_EQ(engine::ProgramCache::getInstance().getProgram("shareTest_left"), left);
+    EXPECT_NE(left, SalonShaders::programFor(SalonShaders::kDyeProgramKey, SalonShaders::kDyeShader));
+
+    const std::string file = registerPicture(Image(2, 2, Color4B(150, 150, 150, 255)), "test/share-hair.png");
+    auto* both = engine::Node::create();
+    const Color4B masks[] = {Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255)};
+    for (int i = 0; i < 2; ++i) {
+        HSLSprite* sprite = HSLSprite::create(file);
+        ASSERT_NE(sprite, nullptr);
+        sprite->addShader(i == 0 ? "shareTest_left" : "shareTest_right", SalonShaders::kPatternShader);
+        engine::Texture* mask = salon_test::makeTexture(Image(2, 2, masks[i]));
+        mask->setAliasTexParameters();
+        sprite->setCanvasTexture(mask);
+        sprite->setBlendFunc(engine::BlendFunc::DISABLE);
+        sprite->setPosition(1.0f + 2.0f * float(i), 1.0f);
+        both->addChild(sprite);
+    }
+    const Image shown = salon_test::drawIntoImage(both, 4, 2);
+    EXPECT_GT(shown.at(0, 0).r, shown.at(0, 0).b + 40);
+    EXPECT_GT(shown.at(3, 0).b, shown.at(3, 0).r + 40);
 }
 
 } // namespace

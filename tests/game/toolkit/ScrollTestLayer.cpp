@@ -173,6 +173,36 @@ TEST_F(ScrollLayerTest, BeyondAnEndTheDragIsDampedAndTheReleaseReturns)
     EXPECT_EQ(stops, 1);
 }
 
+TEST_F(ScrollLayerTest, BackInsideTheRangeTheStripFollowsTheFingerAgain)
+{
+    // Pulled 150 past the start and back: inside the range the strip is at its start position
+    // plus the finger's travel since the touch began, whatever the stretch cost on the way.
+    TGHScrollLayer* h = hstrip();
+    down(1, {350, 150});
+    move(1, {450, 150});
+    move(1, {500, 150});
+    EXPECT_NEAR(h->getPositionX(), 100 + 50 * 50 / 150.0f, 0.001f);
+    move(1, {150, 150});
+    move(1, {50, 150});
+    ASSERT_LT(h->getPositionX(), 0) << "back inside the range";
+    move(1, {0, 150});
+    EXPECT_FLOAT_EQ(h->getPositionX(), -350);
+    up(1, {0, 150});
+    h->removeFromParent();
+
+    TGVScrollLayer* v = vstrip();
+    const float y0 = v->getPositionY();
+    down(1, {50, 300});
+    move(1, {50, 250});
+    move(1, {50, 240});
+    EXPECT_NEAR(v->getPositionY(), y0 - 55, 0.001f);
+    move(1, {50, 500});
+    ASSERT_GT(v->getPositionY(), y0) << "back inside the range";
+    move(1, {50, 600});
+    EXPECT_FLOAT_EQ(v->getPositionY(), y0 + 300);
+    up(1, {50, 600});
+}
+
 TEST_F(ScrollLayerTest, ATouchStopsARunningSettle)
 {
     TGHScrollLayer* layer = hstrip();

@@ -106,7 +106,7 @@ TEST_F(ScrollSceneScript, TheListDragsFlingsStretchesAndSpringsBack)
     EXPECT_GE(number(flung, "hList", "x"), number(flung, "hList", "min"));
     EXPECT_FALSE(flung["hList"]["settling"].GetBool());
 
-    // Pulled 510 past its start, the list is held back to a fraction of that.
+    // Pulled 110 past its start, the list is held back to a fraction of that.
     const double stretched = number(scroll("04_stretched.json"), "hList", "x");
     EXPECT_GT(stretched, 30);
     EXPECT_LT(stretched, 200);
@@ -114,6 +114,8 @@ TEST_F(ScrollSceneScript, TheListDragsFlingsStretchesAndSpringsBack)
     EXPECT_TRUE(isWindowBackground(pixel("04_stretched.png", 90, 1115))) << "empty window behind the stretch";
     EXPECT_EQ(number(scroll("05_back.json"), "hList", "x"), 0);
     EXPECT_FALSE(isWindowBackground(pixel("05_back.png", 90, 1115)));
+    // Back inside the range after a stretch: the list follows the finger's travel again.
+    EXPECT_NEAR(number(scroll("11_followed.json"), "hList", "x"), -300, 0.01);
 }
 
 TEST_F(ScrollSceneScript, TapsSelectCardsAndRemoveRows)

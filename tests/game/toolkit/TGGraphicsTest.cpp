@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/toolkit/TGGraphics.h"
 
 using engine::Color4B;
@@ -136,6 +138,37 @@ TEST(TGGraphics, FloodFillSeededOutsideStartsAtTheNearestEdgePixel)
     Image top = picture({"......", "......", "......"});
     TGGraphics::fillColor(top, {3, 99}, kRed, kBlack, 0);
     EXPECT_EQ(render(top), (std::vector<std::string>{"......", ".rrrr.", ".rrrr."}));
+}
+
+TEST(TGGraphics, FloodFillSeedsFarOutsideAreClampedBeforeTheyBecomePixels)
+{
+    // Coordinates beyond the int range land on the nearest edge pixel like any other outside
+    // seed; converting them first would start anywhere.
+    const std::vector<std::string> open = {"......", "......", "......", "......"};
+    struct Case {
+        engine::Vec2 seed;
+        engine::Vec2 nearest;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : std::vector<Case>{{{1e10f, 1}, {5, 1}},
+                                           {{3, 1e10f}, {3, 3}},
+                                           {{-1e10f, 2}, {0, 2}},
+                                           {{2, -1e10f}, {2, 0}},
+                                           {{1e30f, 1e30f}, {5, 3}},
+                                           {{nan, 1}, {0, 1}}}) {
+        Image far = picture(open);
+        Image near = picture(open);
+        TGGraphics::fillColor(far, c.seed, kRed, kBlack, 0);
+        TGGraphics::fillColor(near, c.nearest, kRed, kBlack, 0);
+        EXPECT_EQ(render(far), render(near)) << "seed " << c.seed.x << ", " << c.seed.y;
+    }
+    // The two cases the conversion got wrong, spelled out.
+    Image right = picture(open);
+    TGGraphics::fillColor(right, {1e10f, 1}, kRed, kBlack, 0);
+    EXPECT_EQ(render(right), (std::vector<std::string>{"......", ".rrrr.", ".rrrr.", "......"}));
+    Image bottom = picture(open);
+    TGGraphics::fillColor(bottom, {3, 1e10f}, kRed, kBlack, 0);
+    EXPECT_EQ(render(bottom), (std::vector<std::string>{"......", ".rrrr.", ".rrrr.", ".rrrr."}));
 }
 
 } // namespace

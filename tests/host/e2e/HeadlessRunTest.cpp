@@ -3,6 +3,10 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 #include <filesystem>
 
 #include "HostRun.h"
@@ -116,6 +120,50 @@ TEST_F(HeadlessRun, SameScriptTwiceGivesIdenticalPictures)
     EXPECT_NE(a1, b1);   // the scene moved between the two shots
 }
 
+// The hair scene asks for 40 pictures in the background as it starts and shows each one as it
+// lands; the shots and states must not depend on how fast the machine decodes them. The second
+// and third runs go while other threads keep cores busy.
+TEST_F(HeadlessRun, BackgroundLoadsGiveTheSameBytesOnEveryRunEvenUnderLoad)
+{
+    const std::string script = "wait 0.05\nshot a.png\nstate a.json\ntapnode tool_cut\nwait 0.1\nshot b.png\n"
+                               "state b.json\nwait 0.4\nshot c.png\nstate c.json\n";
+    const char* jobs = std::getenv("FROSTLOCKS_JOBS");
+    const unsigned busy = std::max(1, jobs ? std::atoi(jobs) : 4);
+    std::vector<std::string> outputs;
+    for (int run = 0; run < 3; ++run) {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> load;
+        for (unsigned i = 0; run > 0 && i < busy; ++i)
+            load.emplace_back([&stop] {
+                volatile uint64_t spin = 0;
+                while (!stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        const std::string out = "run" + std::to_string(run);
+        const HostRun r = testbed("hair", script, {}, out);
+        stop = true;
+        for (std::thread& t : load)
+            t.join();
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string bytes;
+        for (const char* file : {"a.png", "a.json", "b.png", "b.json", "c.png", "c.json"})
+            bytes += readText(path(out + "/" + file)) + '\0';
+        outputs.push_back(bytes);
+    }
+    EXPECT_TRUE(outputs[0] == outputs[1]) << "the second run differs";
+    EXPECT_TRUE(outputs[0] == outputs[2]) << "the third run differs";
+    // The load was under way at the first shot and done by the last.
+    const auto landed = [this](const std::string& file) {
+        int count = 0;
+        for (const auto& node : json(file)["nodes"].GetArray())
+            count += std::string(node["name"].GetString()).rfind("preload_", 0) == 0;
+        return count;
+    };
+    EXPECT_GT(landed("run0/a.json"), 0);
+    EXPECT_LT(landed("run0/a.json"), 40);
+    EXPECT_EQ(landed("run0/c.json"), 40);
+}
+
 TEST_F(HeadlessRun, ShotsFollowTheSize)
 {
     const HostRun r = testbed("touch", "shot a.png\n", {"--size", "384x682"});
@@ -124,6 +172,24 @@ TEST_F(HeadlessRun, ShotsFollowTheSize)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 384);
     EXPECT_EQ(image->height, 682);
+}
+
+// Beyond the aspects of phones and tablets the picture keeps the nearest one and the rest of
+// the screen is bars, as in the window.
+TEST_F(HeadlessRun, ScreensWiderOrTallerThanAnyDeviceAreLetterboxed)
+{
+    struct Case { const char* size; int w, h; int barX, barY, pictureX, pictureY; };
+    for (const Case c : {Case{"1363x768", 1363, 768, 100, 384, 681, 384},      // 1024 units on 576 x 768
+                         Case{"400x1200", 400, 1200, 200, 60, 200, 600}}) {     // 1706 units on 400 x 889
+        const HostRun r = testbed("sprites", "wait 0.5\nshot a.png\n", {"--size", c.size});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto image = readPng(path("out/a.png"));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, c.w);
+        EXPECT_EQ(image->height, c.h);
+        EXPECT_EQ(image->at(c.barX, c.barY), engine::Color4B(0, 0, 0, 255)) << c.size;
+        EXPECT_NE(image->at(c.pictureX, c.pictureY), engine::Color4B(0, 0, 0, 255)) << c.size;
+    }
 }
 
 struct BadScript {
@@ -284,3 +350,53 @@ TEST_F(HeadlessRun, TheGameExecutableOpensTheSalonChairUntilTheGameExists)
     EXPECT_EQ(std::string(json("out/second.json")["testbed"]["scene"].GetString()), "hair");
 }
 #endif
+
+TEST_F(HeadlessRun, TheBackKeyAsksToQuitAndYesEndsTheRunWithExitZero)
+{
+    const HostRun r = testbed("device", "wait 0.2\n"
+                                        "answer 2\n"
+                                        "key back\n"
+                                        "wait 0.2\n"
+                                        "state 01_no.json\n"
+                                        "key back\n" // no answer: closed without a choice
+                                        "wait 0.2\n"
+                                        "state 02_closed.json\n"
+                                        "answer 1\n"
+                                        "key back\n"
+                                        "wait 0.5\n"
+                                        "state 03_after.json\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("the game ended at line 10; 2 more line(s) not run"), std::string::npos) << r.err;
+    const auto no = json("out/01_no.json");
+    EXPECT_EQ(no["device"]["backPresses"].GetInt(), 1);
+    const auto closed = json("out/02_closed.json");
+    EXPECT_EQ(closed["device"]["backPresses"].GetInt(), 2);
+    const auto& bridge = closed["bridge"].GetArray();
+    EXPECT_EQ(std::count_if(bridge.begin(), bridge.end(), [](const auto& a) { return a["id"].GetInt() == 16; }), 2);
+    EXPECT_FALSE(fs::exists(path("out/03_after.json"))) << "the game had ended";
+}
+
+TEST_F(HeadlessRun, AlbumPicturesOfAHeadlessRunStayWithTheRun)
+{
+    const std::string script = "wait 0.2\nkey menu\nwait 0.1\nstate s.json\n";
+    // With --data the album lies under it...
+    const HostRun r = testbed("device", script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string saved = json("out/s.json")["device"]["savedPicture"].GetString();
+    EXPECT_EQ(saved.rfind(path("data") + "/Pictures/Frostlocks/device", 0), 0u) << saved;
+    EXPECT_TRUE(fs::exists(saved)) << saved;
+
+    // ...and without it under --out.
+    writeText(path("script2.txt"), script);
+    const HostRun r2 = hosttest::runProgram(
+        FROSTLOCKS_TESTBED_EXE, {"device", "--headless", "--script", path("script2.txt"), "--out", path("out2")},
+        {{"XDG_DATA_HOME", path("xdg")}, {"HOME", path("home")}, {"XDG_PICTURES_DIR", path("pictures")}});
+    ASSERT_EQ(r2.exitCode, 0) << r2.err;
+    const std::string saved2 = json("out2/s.json")["device"]["savedPicture"].GetString();
+    EXPECT_EQ(saved2.rfind(path("out2") + "/Pictures/Frostlocks/device", 0), 0u) << saved2;
+    EXPECT_TRUE(fs::exists(saved2)) << saved2;
+
+    // The user's own pictures folders are left alone.
+    EXPECT_FALSE(fs::exists(path("home/Pictures")));
+    EXPECT_FALSE(fs::exists(path("pictures")));
+}

@@ -25,6 +25,25 @@ int startProgram(const std::string& program, const std::vector<std::string>& arg
 // Waits for a started program; its exit code (128 + signal when a signal ended it).
 int waitProgram(int pid);
 
+// A private X server on a free display, stopped when this goes away; name() is empty when
+// it did not start. It does not reset when its last client leaves, so windows can be opened
+// and closed one after another.
+class VirtualDisplay {
+public:
+    static constexpr const char* kServer = "/usr/bin/Xvfb";
+
+    // `screen` as Xvfb takes it: "WxHxDEPTH".
+    explicit VirtualDisplay(const std::string& screen);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    const std::string& name() const { return _name; }
+
+private:
+    int _pid = -1;
+    std::string _name;
+};
+
 std::string readText(const std::string& path);
 void writeText(const std::string& path, const std::string& text);
 

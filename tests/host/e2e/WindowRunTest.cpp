@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,41 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-
-// A private X server on a free display; stopped when the test ends.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        _pid = hosttest::startProgram(kXvfb, {"-displayfd", "3", "-screen", "0", "800x1000x24", "-nolisten", "tcp"},
-                                      {}, fds[1]);
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        std::string number;
-        char c = 0;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            _name = ":" + number;
-    }
-    ~VirtualDisplay()
-    {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            hosttest::waitProgram(_pid);
-        }
-    }
-    const std::string& name() const { return _name; }
-
-private:
-    int _pid = -1;
-    std::string _name;
-};
+constexpr const char* kXvfb = hosttest::VirtualDisplay::kServer;
 
 } // namespace
 
@@ -58,7 +22,7 @@ TEST(WindowRun, OpensRunsAndQuitsCleanlyWhenAskedTo)
 {
     if (!fs::exists(kXvfb))
         GTEST_SKIP() << "no Xvfb here";
-    VirtualDisplay display;
+    hosttest::VirtualDisplay display("800x1000x24");
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const fs::path data = fs::temp_directory_path() / ("frostlocks-window-" + std::to_string(getpid()));
 

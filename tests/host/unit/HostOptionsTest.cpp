@@ -7,7 +7,7 @@ using host::parseHostOptions;
 TEST(HostOptions, ReadsTheHeadlessLine)
 {
     const auto r = parseHostOptions({"--headless", "--script", "s.txt", "--out", "o", "--data", "d", "--lang",
-                                     "French", "--size", "320x480", "--audio-out", "a.wav"},
+                                     "French", "--size", "320x480", "--audio-out", "a.wav", "--store", "Huawei_Hiapp"},
                                     false);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
@@ -18,6 +18,7 @@ TEST(HostOptions, ReadsTheHeadlessLine)
     EXPECT_EQ(r.options.width, 320);
     EXPECT_EQ(r.options.height, 480);
     EXPECT_EQ(r.options.audioOut, "a.wav");
+    EXPECT_EQ(r.options.store, "Huawei_Hiapp");
 }
 
 TEST(HostOptions, TestbedTakesTheSceneNameAnywhere)
@@ -56,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostOptionsBad, testing::Values(
     BadArgs{{"--script", "s", "--out", "o"}, false, "only with --headless"},
     BadArgs{{"--headless", "--script"}, false, "--script needs a value"},
     BadArgs{{"--data", ""}, false, "--data needs a value"},
+    BadArgs{{"--store"}, false, "--store needs a value"},
     BadArgs{{"--size", "768"}, false, "WxH"},
     BadArgs{{"--size", "0x100"}, false, "WxH"},
     BadArgs{{"--size", "100x-5"}, false, "WxH"},

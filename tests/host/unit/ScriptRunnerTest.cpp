@@ -86,15 +86,36 @@ TEST_F(ScriptRunnerTest, DragMovesInEvenStepsOverItsSeconds)
     ASSERT_EQ(run("drag 0 0 40 -20 0.0667\n").exitCode, 0);   // four frames
     EXPECT_EQ(target.events,
               (std::vector<std::string>{"began 0,0", "frames 1", "moved 10,-5", "frames 1", "moved 20,-10",
-                                        "frames 1", "moved 30,-15", "frames 1", "moved 40,-20", "frames 1",
-                                        "ended 40,-20", "frames 1"}));
+                                        "frames 1", "moved 30,-15", "frames 1", "moved 40,-20", "ended 40,-20",
+                                        "frames 1"}));
+}
+
+// A fling's gain follows the time from press to release, so a drag must last what it says.
+TEST_F(ScriptRunnerTest, DragsLastTheirSecondsFromPressToRelease)
+{
+    struct Case { const char* line; int frames; };
+    for (const Case c : {Case{"drag 0 0 100 0 0.1\n", 6}, Case{"dragnode star 0 0 0.25\n", 15},
+                         Case{"drag 0 0 100 0 1\n", 60}, Case{"drag 0 0 1 1 0\n", 1}}) {
+        target.events.clear();
+        ASSERT_EQ(run(c.line).exitCode, 0) << c.line;
+        int pressed = 0, framesHeld = 0;
+        for (const std::string& e : target.events) {
+            if (e.rfind("began", 0) == 0)
+                pressed = 1;
+            else if (e.rfind("ended", 0) == 0)
+                pressed = 0;
+            else if (pressed && e.rfind("frames ", 0) == 0)
+                framesHeld += std::stoi(e.substr(7));
+        }
+        EXPECT_EQ(framesHeld, c.frames) << c.line;
+    }
 }
 
 TEST_F(ScriptRunnerTest, ZeroSecondDragStillMovesOnce)
 {
     ASSERT_EQ(run("drag 1 1 5 5 0\n").exitCode, 0);
-    EXPECT_EQ(target.events, (std::vector<std::string>{"began 1,1", "frames 1", "moved 5,5", "frames 1",
-                                                       "ended 5,5", "frames 1"}));
+    EXPECT_EQ(target.events, (std::vector<std::string>{"began 1,1", "frames 1", "moved 5,5", "ended 5,5",
+                                                       "frames 1"}));
 }
 
 TEST_F(ScriptRunnerTest, WaitRunsSixtyFramesASecondAndNodesAreFoundByName)
@@ -105,9 +126,9 @@ TEST_F(ScriptRunnerTest, WaitRunsSixtyFramesASecondAndNodesAreFoundByName)
     EXPECT_EQ(target.events[5], "began 100,200");
     EXPECT_EQ(target.events[7], "moved 100,220");
     EXPECT_EQ(target.events[11], "moved 100,260");
-    EXPECT_EQ(target.events[13], "ended 100,260");
-    EXPECT_EQ(target.events[15], "key back");
-    EXPECT_EQ(target.events[17], "key menu");
+    EXPECT_EQ(target.events[12], "ended 100,260");
+    EXPECT_EQ(target.events[14], "key back");
+    EXPECT_EQ(target.events[16], "key menu");
 }
 
 TEST_F(ScriptRunnerTest, AMissingNodeStopsTheRunNamingTheLine)

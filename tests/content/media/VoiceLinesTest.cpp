@@ -1,0 +1,82 @@
+// Which lines are spoken, by whom and into which file: the English texts, and a written
+// language's own texts in the folder its search path puts first.
+
+#include "content/media/Voices.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class VoiceTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _root = fs::temp_directory_path() / ("frostlocks-voices-" + std::to_string(::getpid()));
+        fs::create_directories(_root / "texts" / "zh-cn");
+    }
+    void TearDown() override { fs::remove_all(_root); }
+
+    void write(const std::string& relative, const std::string& text) const
+    {
+        std::ofstream(_root / "texts" / relative, std::ios::binary) << text;
+    }
+    std::string source() const { return _root.string(); }
+
+private:
+    fs::path _root;
+};
+
+const media::VoiceLanguage kChinese{"zh-cn/", "cmn-latn-pinyin"};
+
+TEST_F(VoiceTexts, ALanguageSpeaksIntoItsOwnFolderAndLeavesOutWhatItDoesNotSay)
+{
+    write("zh-cn/voice_lines.tsv", "tip02.mp3\t看看这张照片。\nmodel02.mp3\t我喜欢！\n");
+    write("zh-cn/level_wishes.tsv", "2\t我想剪个头发。\n");
+    std::vector<std::string> errors;
+    const std::vector<media::VoiceLine> lines = media::languageVoiceLines(source(), kChinese, errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(lines.size(), 3u) << "levels without a Chinese wish fall back to English, not to an error";
+    EXPECT_EQ(lines[0].file, "zh-cn/sound/tip02.mp3");
+    EXPECT_EQ(lines[0].speaker, media::Speaker::Narrator);
+    EXPECT_EQ(lines[0].language, "cmn-latn-pinyin");
+    EXPECT_EQ(lines[1].speaker, media::Speaker::Customer);
+    EXPECT_EQ(lines[2].file, "zh-cn/sound/level001.mp3") << "level 2's key plays level001.mp3";
+    EXPECT_EQ(lines[2].text, "我想剪个头发。");
+}
+
+TEST_F(VoiceTexts, BadRowsAreNamedWithTheirFolderAndLeftOut)
+{
+    write("zh-cn/voice_lines.tsv", "../../escape.mp3\t不\nno tab here\n");
+    write("zh-cn/level_wishes.tsv", "19\t太多了\n");
+    std::vector<std::string> errors;
+    EXPECT_TRUE(media::languageVoiceLines(source(), kChinese, errors).empty());
+    ASSERT_EQ(errors.size(), 3u);
+    for (const std::string& e : errors)
+        EXPECT_EQ(e.rfind("zh-cn/", 0), 0u) << e;
+}
+
+TEST_F(VoiceTexts, ALanguageWithoutTextsHasNoLines)
+{
+    std::vector<std::string> errors;
+    EXPECT_TRUE(media::languageVoiceLines(source(), {"ko-kr/", "ko"}, errors).empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(VoiceTexts, EnglishMissesNoLevel)
+{
+    write("voice_lines.tsv", "title.mp3\tFrostlocks!\n");
+    write("level_wishes.tsv", "1\tLong and straight, please.\n");
+    std::vector<std::string> errors;
+    const std::vector<media::VoiceLine> lines = media::voiceLines(source(), errors);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(errors.size(), 17u) << "every English level must have its wish";
+}
+
+} // namespace
