@@ -1,6 +1,9 @@
 #include "engine/platform/JsonText.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include <rapidjson/error/en.h>
 
 #include "engine/base/Log.h"
 
@@ -30,23 +33,36 @@ int jsonNestingDepth(std::string_view text)
     return deepest;
 }
 
-bool parseJson(rapidjson::Document& document, std::string_view text, const char* what)
+bool parseJson(rapidjson::Document& document, std::string_view text, const char* what,
+               const JsonParseOptions& options)
 {
     document.SetNull();
-    if (text.size() > kMaxJsonBytes) {
-        Log::warn("TGUtils", "%s: %zu bytes is larger than a JSON file may be", what, text.size());
-        return false;
-    }
-    if (jsonNestingDepth(text) > kMaxJsonDepth) {
-        Log::warn("TGUtils", "%s: nested deeper than %d levels", what, kMaxJsonDepth);
-        return false;
-    }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        Log::warn("TGUtils", "%s: not JSON (error %d at byte %zu)", what, int(document.GetParseError()),
-                  document.GetErrorOffset());
+    char reason[160];
+    const auto refuse = [&] {
+        if (options.error)
+            *options.error = reason;
+        else
+            Log::warn("TGUtils", "%s: %s", what, reason);
         document.SetNull();
         return false;
+    };
+    if (text.size() > kMaxJsonBytes) {
+        std::snprintf(reason, sizeof reason, "%zu bytes is larger than a JSON file may be", text.size());
+        return refuse();
+    }
+    const int depthLimit = std::clamp(options.maxDepth, 1, kMaxJsonDepth);
+    if (jsonNestingDepth(text) > depthLimit) {
+        std::snprintf(reason, sizeof reason, "nested deeper than %d levels", depthLimit);
+        return refuse();
+    }
+    if (options.ignoreTrailing)
+        document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+    else
+        document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (document.HasParseError()) {
+        std::snprintf(reason, sizeof reason, "not JSON (%s at byte %zu)",
+                      rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+        return refuse();
     }
     return true;
 }

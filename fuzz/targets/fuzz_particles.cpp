@@ -1,6 +1,6 @@
 // Particle files: XML property lists turned into particle settings.
 #include "engine/media/ParticleConfig.h"
-#include "engine/media/PropertyList.h"
+#include "engine/platform/PropertyList.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
