@@ -155,7 +155,9 @@ TEST_F(HeadlessRun, BackgroundLoadsGiveTheSameBytesOnEveryRunEvenUnderLoad)
     // The load was under way at the first shot and done by the last.
     const auto landed = [this](const std::string& file) {
         int count = 0;
-        for (const auto& node : json(file)["nodes"].GetArray())
+        // The document is held here: a loop over the nodes of a temporary one reads freed memory.
+        const rapidjson::Document doc = json(file);
+        for (const auto& node : doc["nodes"].GetArray())
             count += std::string(node["name"].GetString()).rfind("preload_", 0) == 0;
         return count;
     };
