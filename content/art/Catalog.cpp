@@ -17,6 +17,7 @@ std::vector<Family> allFamilies()
     addSceneryFamilies(out);
     addUiFamilies(out);
     addTargetFamilies(out);
+    addSurveyFamilies(out);
     return out;
 }
 

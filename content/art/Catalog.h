@@ -32,6 +32,7 @@ void addToolFamilies(std::vector<Family>& out);
 void addSceneryFamilies(std::vector<Family>& out);
 void addUiFamilies(std::vector<Family>& out);
 void addTargetFamilies(std::vector<Family>& out);
+void addSurveyFamilies(std::vector<Family>& out);
 
 // Contact sheet of already drawn thumbnails: a grid with each file name under its cell.
 content::Canvas contactSheet(const std::string& title, const std::vector<std::string>& names,

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Language.h"
 #include "game/platform/TGUtils.h"
+#include "host/device/MoviePlayer.h"
 
 extern char** environ;
 
@@ -107,6 +109,8 @@ DesktopDevice::DesktopDevice(MessageBox messageBox, Launcher launcher, DeviceSet
 {
 }
 
+DesktopDevice::~DesktopDevice() = default;
+
 void DesktopDevice::record(int actionId, const std::string& text)
 {
     _received.push_back({actionId, text});
@@ -150,6 +154,21 @@ std::string DesktopDevice::albumFolder(const std::string& picturesFolder)
     const std::string folder = (picturesFolder.empty() ? userPicturesFolder() : picturesFolder) + "/" + kAlbumName;
     makeFolder(folder, 0755);
     return folder + "/";
+}
+
+std::string DesktopDevice::localizedText(const std::string& key)
+{
+    // The few texts the game asks the device side for, as the app's string resources hold them.
+    static const struct {
+        const char* key;
+        const char* english;
+        const char* chinese;
+    } kTexts[] = {{"age_survey_hint", "Please type your age.", "\u8bf7\u8f93\u5165\u4f60\u7684\u5e74\u9f84\u3002"}};
+    const bool chinese = engine::DeviceLanguage::current() == engine::LanguageType::Chinese;
+    for (const auto& t : kTexts)
+        if (key == t.key)
+            return chinese ? t.chinese : t.english;
+    return "";
 }
 
 std::string DesktopDevice::temporaryFolder()
@@ -276,8 +295,9 @@ void DesktopDevice::actionVoidCallback(int actionId, int value, const std::strin
         return;
     }
     case 90:
-        // No video player on the desktop: the movie has "ended" at once.
-        answerLater(actionId, 0, "");
+        if (!_moviePlayer)
+            _moviePlayer = std::make_unique<MoviePlayer>();
+        _moviePlayer->play(MovieRequest::parse(text));
         return;
     default:
         engine::Log::debug(kTag, "%s: %s %d", "device action", TGUtils::printableForLog(text).c_str(), actionId);
@@ -302,6 +322,8 @@ std::string DesktopDevice::actionRetString(int actionId, const std::string& text
         return _settings.storeName;
     case 79:
         return "0";
+    case 114:
+        return localizedText(text);
     default:
         engine::Log::debug(kTag, "%s: %s %d", "device query", TGUtils::printableForLog(text).c_str(), actionId);
         return "";

@@ -17,6 +17,8 @@
 
 namespace host {
 
+class MoviePlayer;
+
 struct ReceivedAction {
     int id;
     std::string text;
@@ -53,6 +55,7 @@ public:
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
     DesktopDevice(MessageBox messageBox, Launcher launcher, DeviceSettings settings = {});
+    ~DesktopDevice() override;
 
     void actionVoid(int actionId, const std::string& text) override;
     void actionVoidCallback(int actionId, int value, const std::string& text) override;
@@ -71,6 +74,8 @@ public:
     // The album folder under the pictures folder ("" : the user's), created with permissions
     // 0755 where missing.
     static std::string albumFolder(const std::string& picturesFolder = "");
+    // The device's own text for a key the game asks for; "" for a key it does not know.
+    static std::string localizedText(const std::string& key);
     // A temporary folder of the app's own, ending with "/".
     static std::string temporaryFolder();
 
@@ -91,6 +96,8 @@ private:
     std::shared_ptr<bool> _gameEnded = std::make_shared<bool>(false);
     std::deque<ReceivedAction> _received;
     std::vector<Reminder> _reminders;
+    // Plays the movies of action 90 over the game.
+    std::unique_ptr<MoviePlayer> _moviePlayer;
 };
 
 } // namespace host

@@ -181,7 +181,9 @@ TEST(DesktopDevice, AnswersQueriesAndKeepsReminders)
     EXPECT_EQ(device.actionRetString(79, ""), "0");
     EXPECT_FALSE(device.actionRetString(18, "").empty());
     EXPECT_TRUE(fs::is_directory(device.actionRetString(40, "")));
-    EXPECT_EQ(device.actionRetString(114, "age_survey_hint"), "");
+    // The device's own texts: the survey's hint, and nothing for a key it does not hold.
+    EXPECT_EQ(device.actionRetString(114, "age_survey_hint"), "Please type your age.");
+    EXPECT_EQ(device.actionRetString(114, "no_such_text"), "");
 
     device.actionVoid(50, "Come back!|61200.000000|0|sound:notifi.mp3");
     device.actionVoid(50, "Your customer waits|86400.000000|0|");
