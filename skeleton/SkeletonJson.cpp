@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonText.h"
 #include "skeleton/Animation.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/Attachment.h"
@@ -683,12 +683,11 @@ std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(std::string_view js
         return nullptr;
     }
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(json.data(), json.size());
-    if (document.HasParseError()) {
-        _error = std::string("JSON error at ") + std::to_string(document.GetErrorOffset()) + ": " +
-                 rapidjson::GetParseError_En(document.GetParseError());
+    engine::JsonParseOptions options;
+    options.ignoreTrailing = true;
+    options.error = &_error;
+    if (!engine::parseJson(document, json, "skeleton", options))
         return nullptr;
-    }
     Reader reader(_loader, _scale);
     auto data = reader.read(document);
     if (!data)

@@ -12,7 +12,10 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-constexpr uint32_t kMaxRate = 768000;
+// Rates outside this range are no real recording; at 1 Hz a tiny file would resample into
+// gigabytes.
+constexpr uint32_t kMinRate = 4000;
+constexpr uint32_t kMaxRate = 192000;
 
 uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t readU32(const uint8_t* p)
@@ -59,8 +62,9 @@ std::string checkFormat(WavFormat& f)
         return "unsupported sample format " + std::to_string(f.tag);
     if (f.channels == 0)
         return "no channels";
-    if (f.rate == 0 || f.rate > kMaxRate)
-        return "unusable sample rate " + std::to_string(f.rate);
+    if (f.rate < kMinRate || f.rate > kMaxRate)
+        return "unusable sample rate " + std::to_string(f.rate) + " Hz (" + std::to_string(kMinRate) + " to " +
+               std::to_string(kMaxRate) + ")";
     const bool intOk = f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     const bool floatOk = f.tag == kFormatFloat && f.bits == 32;
     if (!intOk && !floatOk)
@@ -146,6 +150,8 @@ DecodeResult decodeWav(const uint8_t* data, size_t size)
 
     DecodeResult result;
     appendInMixFormat(pcm.data(), frames, format.channels, int(format.rate), result.sound);
+    if (result.sound.getFrameCount() == 0)
+        return failure("too few samples for one frame at the mix rate");
     result.ok = true;
     result.warning = std::move(warning);
     return result;

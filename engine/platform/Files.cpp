@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -186,12 +187,30 @@ std::string Files::getStringFromFile(const std::string& filename) const
     return data ? std::string(data->begin(), data->end()) : std::string();
 }
 
+namespace {
+
+// Makes a finished rename durable: the folder's entry is on disk, not only the file's bytes.
+void syncFolderOf(const std::string& fullPath)
+{
+    const fs::path folder = fs::path(fullPath).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 bool Files::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const
 {
-    const std::string temp = fullPath + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary name of its own in the same folder: two writers of one file never share
+    // (and truncate) each other's half-written copy, and the rename stays on one file system.
+    std::string temp = fullPath + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
+    ::fchmod(fd, 0644);
     size_t written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
@@ -208,6 +227,7 @@ bool Files::writeDataToFile(const std::vector<uint8_t>& data, const std::string&
         ::unlink(temp.c_str());
         return false;
     }
+    syncFolderOf(fullPath);
     purgeCachedEntries();
     return true;
 }

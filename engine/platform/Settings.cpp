@@ -6,7 +6,12 @@
 #include <memory>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "engine/base/Log.h"
+#include "engine/base/ParseNumber.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
@@ -68,6 +73,13 @@ bool unescape(const std::string& s, std::string& out)
     return true;
 }
 
+// An optional minus and digits only.
+bool isIntegerText(const std::string& text)
+{
+    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
 bool parseEntry(const std::string& line, std::map<std::string, Settings::Value>& out)
 {
     // <type>\t<key>\t<value>
@@ -81,11 +93,15 @@ bool parseEntry(const std::string& line, std::map<std::string, Settings::Value>&
         return false;
     switch (line[0]) {
     case 'i': {
-        char* end = nullptr;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0')
+        // An integer too large for an int (a hand-edited file) is kept as its text, so the
+        // entry is not lost and reads as the caller's default.
+        int n = 0;
+        if (exactInt(value, n))
+            out[key] = n;
+        else if (isIntegerText(value))
+            out[key] = value;
+        else
             return false;
-        out[key] = int(n);
         return true;
     }
     case 'b':
@@ -119,9 +135,34 @@ void Settings::resetInstance()
     slot.reset();
 }
 
-Settings::Settings(std::string filePath) : _filePath(std::move(filePath)) { load(); }
+Settings::Settings(std::string filePath) : _filePath(std::move(filePath))
+{
+    lock();
+    load();
+}
 
-Settings::~Settings() { flush(); }
+Settings::~Settings()
+{
+    flush();
+    if (_lockFd >= 0)
+        ::close(_lockFd);
+}
+
+void Settings::lock()
+{
+    const std::string lockPath = _filePath + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return; // a folder we cannot write to: flush will report it
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        _lockFd = fd;
+        return;
+    }
+    ::close(fd);
+    _keepFileAsItIs = true;
+    Log::warn(kTag, "settings file %s is in use by another instance; changes will not be saved",
+              _filePath.c_str());
+}
 
 std::string Settings::serialize(const std::map<std::string, Value>& values)
 {
@@ -189,6 +230,8 @@ void Settings::load()
     if (parse(text, _values))
         return;
     _values.clear();
+    if (_keepFileAsItIs)
+        return; // another instance owns the file: it is not ours to move
     // Keep the damaged file for a person to look at; never write over it.
     for (int i = 1;; ++i) {
         const std::string aside = _filePath + ".damaged-" + std::to_string(i);
@@ -217,7 +260,7 @@ int Settings::getIntegerForKey(const std::string& key, int defaultValue) const
         return *i;
     if (const bool* b = std::get_if<bool>(&it->second))
         return *b ? 1 : 0;
-    return std::atoi(std::get<std::string>(it->second).c_str());
+    return leadingInt(std::get<std::string>(it->second), defaultValue);
 }
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const

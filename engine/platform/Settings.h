@@ -2,6 +2,9 @@
 // The key-value settings store: integers, booleans and strings, kept in memory and written on
 // flush. The file is replaced atomically (temp file, fsync, rename) and carries a checksum, so a
 // torn or truncated file is recognised: it loads as empty and is moved aside, never overwritten.
+// One store saves per file: a second store opened on the same file (another instance of the
+// game on the same data folder) reads it but never writes it, so it cannot undo the first
+// one's progress.
 
 #include <cstdint>
 #include <map>
@@ -38,6 +41,8 @@ public:
 
     const std::map<std::string, Value>& entries() const { return _values; }
     const std::string& getFilePath() const { return _filePath; }
+    // False when another store holds the file; this one then never writes it.
+    bool ownsFile() const { return _lockFd >= 0; }
     // Where a damaged file was moved to when loading ("" when the file loaded fine).
     const std::string& getQuarantinedPath() const { return _quarantinedPath; }
 
@@ -47,6 +52,7 @@ public:
     static bool parse(const std::string& text, std::map<std::string, Value>& out);
 
 private:
+    void lock();
     void load();
     void set(const std::string& key, Value value);
 
@@ -57,6 +63,7 @@ private:
     // A store file that could not be read, or a damaged one that could not be kept aside, is
     // never written over.
     bool _keepFileAsItIs = false;
+    int _lockFd = -1;   // an exclusive lock on "<file>.lock" while this store owns the file
 };
 
 } // namespace engine

@@ -23,7 +23,23 @@ namespace {
 bool isSaneSize(uint64_t width, uint64_t height)
 {
     return width > 0 && height > 0 && width <= uint64_t(ImageCodec::kMaxSide) &&
-           height <= uint64_t(ImageCodec::kMaxSide);
+           height <= uint64_t(ImageCodec::kMaxSide) && width * height <= ImageCodec::kMaxPixels;
+}
+
+// Deflate packs at most about 1032 bytes into one; a PNG whose rows (one filter byte each)
+// could not come out of its bytes is refused before its picture is allocated.
+bool pngFitsInFile(uint64_t width, uint64_t height, int bitsPerPixel, size_t fileSize)
+{
+    const uint64_t rowBytes = (width * uint64_t(bitsPerPixel) + 7) / 8;
+    return height * (rowBytes + 1) <= uint64_t(fileSize) * 1032 + 4096;
+}
+
+// Every 8 x 8 block of a JPEG's first component is coded in the file; even the thriftiest
+// coding spends more than an eighth of a byte on one.
+bool jpegFitsInFile(uint64_t width, uint64_t height, size_t fileSize)
+{
+    const uint64_t blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    return blocks <= uint64_t(fileSize) * 64 + 1024;
 }
 
 // Each channel becomes round(c * a / 255), i.e. (c * a + 127) / 255, with red and blue worked
@@ -102,6 +118,8 @@ bool decodePngInto(const uint8_t* data, size_t size, Image& image, std::vector<p
     const int bitDepth = png_get_bit_depth(png, info);
     if (!isSaneSize(width, height))
         png_error(png, "bad size");
+    if (!pngFitsInFile(width, height, bitDepth * png_get_channels(png, info), size))
+        png_error(png, "more pixels than the file can hold");
 
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
@@ -231,7 +249,8 @@ bool decodeJpegInto(const uint8_t* data, size_t size, Image& image, std::vector<
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !isSaneSize(info.image_width, info.image_height)) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !isSaneSize(info.image_width, info.image_height) ||
+        !jpegFitsInFile(info.image_width, info.image_height, size)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

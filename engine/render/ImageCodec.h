@@ -18,6 +18,8 @@ class ImageCodec {
 public:
     // Pictures larger than this on either side are refused rather than allocated.
     static constexpr int kMaxSide = 16384;
+    // And no picture holds more pixels than this (256 MB as RGBA).
+    static constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
     // Any PNG colour type or bit depth becomes RGBA8 (grey, palette and missing alpha expanded).
     static std::optional<Image> decodePng(const uint8_t* data, size_t size);

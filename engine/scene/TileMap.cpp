@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include <tinyxml2.h>
 #include <zlib.h>
@@ -19,6 +20,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "TGUtils";
+constexpr int kMaxTileSide = 4096;
 
 int intAttribute(const tinyxml2::XMLElement* e, const char* name, int fallback)
 {
@@ -186,7 +188,7 @@ bool TileMap::initWithXml(std::string_view xml, const std::string& folder)
     const int height = intAttribute(root, "height", 0);
     const int tileWidth = intAttribute(root, "tilewidth", 0);
     const int tileHeight = intAttribute(root, "tileheight", 0);
-    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0 || tileWidth > 4096 || tileHeight > 4096 ||
+    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0 || tileWidth > kMaxTileSide || tileHeight > kMaxTileSide ||
         int64_t(width) * height > kMaxCells) {
         Log::debug(kTag, "%s: %s", "TileMap", "map size out of range");
         return false;
@@ -200,9 +202,15 @@ bool TileMap::initWithXml(std::string_view xml, const std::string& folder)
             break;
         TileSetInfo info;
         info.firstGid = intAttribute(ts, "firstgid", 1);
-        info.tileSize = Size(float(intAttribute(ts, "tilewidth", tileWidth)), float(intAttribute(ts, "tileheight", tileHeight)));
-        info.spacing = std::max(0, intAttribute(ts, "spacing", 0));
-        info.margin = std::max(0, intAttribute(ts, "margin", 0));
+        const int setTileWidth = intAttribute(ts, "tilewidth", tileWidth);
+        const int setTileHeight = intAttribute(ts, "tileheight", tileHeight);
+        // Tiles, gaps and borders are bounded like the map's tiles, so cutting a picture into
+        // tiles cannot overflow.
+        if (setTileWidth > kMaxTileSide || setTileHeight > kMaxTileSide)
+            continue;
+        info.tileSize = Size(float(setTileWidth), float(setTileHeight));
+        info.spacing = std::clamp(intAttribute(ts, "spacing", 0), 0, kMaxTileSide);
+        info.margin = std::clamp(intAttribute(ts, "margin", 0), 0, kMaxTileSide);
         if (const auto* image = ts->FirstChildElement("image")) {
             const std::string source = textAttribute(image, "source");
             if (!source.empty())
@@ -248,6 +256,8 @@ bool TileMap::initWithXml(std::string_view xml, const std::string& folder)
         layer->setVisible(intAttribute(e, "visible", 1) != 0);
         double opacity = 1.0;
         e->QueryDoubleAttribute("opacity", &opacity);
+        if (std::isnan(opacity))
+            opacity = 1.0;
         layer->setOpacity(uint8_t(std::clamp(opacity, 0.0, 1.0) * 255.0 + 0.5));
         layer->setCascadeOpacityEnabled(true);
         buildTiles(layer);

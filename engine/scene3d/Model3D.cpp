@@ -74,14 +74,21 @@ Model3D* Model3D::getOrLoad(const std::string& file)
 {
     if (const auto found = cache().find(file); found != cache().end())
         return found->second.get();
+    RefPtr<Model3D> model = readUnshared(file);
+    if (!model)
+        return nullptr;
+    cache()[file] = model; // the cache holds the one reference
+    return model.get();
+}
+
+RefPtr<Model3D> Model3D::readUnshared(const std::string& file)
+{
     auto* model = new Model3D();
     if (!model->load(file)) {
         delete model;
-        return nullptr;
+        return {};
     }
-    cache()[file] = model;
-    model->release(); // the cache holds the one reference
-    return model;
+    return RefPtr<Model3D>::adopt(model);
 }
 
 Animation3D* Model3D::getAnimation(const std::string& name) const

@@ -63,6 +63,8 @@ public:
     // The shared model of the file (found through the search paths); null with a log line
     // when it cannot be read or holds no mesh.
     static Model3D* getOrLoad(const std::string& file);
+    // A model of its own read from the file, not shared and not kept; null as above.
+    static RefPtr<Model3D> readUnshared(const std::string& file);
 
     const std::string& getFile() const { return _file; }
     std::vector<ModelMesh>& meshes() { return _meshes; }

@@ -1,5 +1,8 @@
 #include "game/data/FontsSingle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
@@ -15,25 +18,41 @@ using Fonts = ConfigDataTemplate<FontsTemplate>;
 
 engine::Color4B opaque(const engine::Color3B& color) { return {color, 255}; }
 
+// What a style may ask of a label; a damaged or hand-edited style file is brought inside these
+// when it is read, so the label code never sees a size that overflows its arithmetic.
+constexpr int kMaxFontSize = 256;
+constexpr int kMaxOutlineSize = 32;
+constexpr float kMaxShadowOffset = 128.0f;
+constexpr float kMaxBoxSide = 8192.0f;
+
+float clampedFloat(double value, float limit, float fallback)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return float(std::clamp(value, -double(limit), double(limit)));
+}
+
 void fillConfig(const rapidjson::Value& entry, FontsSingle::_fontsConfig& config)
 {
     using J = RapidJsonUtils;
     config = {};
     config.isCustomSize = J::rapidJson_getBool(entry, "IsCustomSize", false);
-    config.size = J::parseJsonSize(entry, "Size");
+    const engine::Size box = J::parseJsonSize(entry, "Size");
+    config.size = {std::clamp(clampedFloat(box.width, kMaxBoxSide, 0.0f), 0.0f, kMaxBoxSide),
+                   std::clamp(clampedFloat(box.height, kMaxBoxSide, 0.0f), 0.0f, kMaxBoxSide)};
     config.hAlignment = J::parseJsonTextHAlignment(entry);
     config.vAlignment = J::parseJsonTextVAlignment(entry);
     config.anchor = J::parseJsonAchor(entry, "AnchorPoint");
-    config.fontSize = J::rapidJson_getInt(entry, "FontSize", 14);
+    config.fontSize = std::clamp(J::rapidJson_getInt(entry, "FontSize", 14), 1, kMaxFontSize);
     if (const rapidjson::Value* resource = J::findObject(entry, "FontResource"))
         config.fontFile = J::rapidJson_getString(*resource, "Path", "");
     config.outlineEnabled = J::rapidJson_getBool(entry, "OutlineEnabled", false);
     config.outlineColor = J::parseJsonColor(entry, "OutlineColor");
-    config.outlineSize = J::rapidJson_getInt(entry, "OutlineSize", 1);
+    config.outlineSize = std::clamp(J::rapidJson_getInt(entry, "OutlineSize", 1), 0, kMaxOutlineSize);
     config.shadowEnabled = J::rapidJson_getBool(entry, "ShadowEnabled", false);
     config.shadowColor = J::parseJsonColor(entry, "ShadowColor");
-    config.shadowOffset = {float(J::rapidJson_getDouble(entry, "ShadowOffsetX", 2.0)),
-                           float(J::rapidJson_getDouble(entry, "ShadowOffsetY", -2.0))};
+    config.shadowOffset = {clampedFloat(J::rapidJson_getDouble(entry, "ShadowOffsetX", 2.0), kMaxShadowOffset, 2.0f),
+                           clampedFloat(J::rapidJson_getDouble(entry, "ShadowOffsetY", -2.0), kMaxShadowOffset, -2.0f)};
     config.textColor = J::parseJsonColor(entry, "CColor");
 }
 
@@ -86,8 +105,7 @@ bool FontsSingle::getFontsConfig(const std::string& cssStyle, _fontsConfig& conf
     if (_styleFileText.empty())
         return false;
     rapidjson::Document document;
-    document.Parse(_styleFileText.data(), _styleFileText.size());
-    if (document.HasParseError())
+    if (!RapidJsonUtils::parseDocument(document, _styleFileText, "text styles"))
         return false;
     const rapidjson::Value* node = &document;
     for (const char* name : {"Content", "Content", "ObjectData"}) {

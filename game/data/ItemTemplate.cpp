@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/ParseNumber.h"
+
 namespace {
 
 // Item numbers are written into a pattern at every "%", as (number + offset) padded to
@@ -173,7 +175,7 @@ engine::Color3B ItemTemplate::getRgbColor() const
     int parts[3] = {0, 0, 0};
     const char* cursor = rgb.c_str();
     for (int i = 0; i < 3; ++i) {
-        parts[i] = std::atoi(cursor);
+        parts[i] = engine::leadingInt(cursor);
         const char* comma = std::strchr(cursor, ',');
         if (!comma)
             break;

@@ -1,5 +1,7 @@
 #include "game/data/RapidJsonUtils.h"
 
+#include "engine/platform/JsonText.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +17,13 @@ uint8_t lowByte(double value)
 }
 
 } // namespace
+
+int RapidJsonUtils::nestingDepth(std::string_view text) { return engine::jsonNestingDepth(text); }
+
+bool RapidJsonUtils::parseDocument(rapidjson::Document& document, std::string_view text, const char* what)
+{
+    return engine::parseJson(document, text, what);
+}
 
 const rapidjson::Value* RapidJsonUtils::findMember(const rapidjson::Value& object, const char* name)
 {

@@ -4,10 +4,12 @@
 // a value that is not an object at all.
 
 #include <string>
+#include <string_view>
 
 #include <rapidjson/document.h>
 
 #include "engine/base/Types.h"
+#include "engine/platform/JsonText.h"
 
 // The engine's text alignment values.
 enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
@@ -15,6 +17,16 @@ enum class TextVAlignment { Top = 0, Center = 1, Bottom = 2 };
 
 class RapidJsonUtils {
 public:
+    // Deepest nesting of arrays and objects a game file may have, and its largest size.
+    static constexpr int kMaxDepth = engine::kMaxJsonDepth;
+    static constexpr size_t kMaxBytes = engine::kMaxJsonBytes;
+
+    // engine::parseJson: the whole text without recursion, within the limits above. False, with
+    // a log line naming `what`, for anything else; the document is then null.
+    static bool parseDocument(rapidjson::Document& document, std::string_view text, const char* what);
+    // Nesting depth of arrays and objects (brackets inside strings do not count).
+    static int nestingDepth(std::string_view text);
+
     struct Vec3 {
         float x = 0.0f, y = 0.0f, z = 0.0f;
         bool operator==(const Vec3&) const = default;

@@ -6,6 +6,7 @@
 
 #include <tinyxml2.h>
 
+#include "engine/base/ParseNumber.h"
 #include "engine/platform/Files.h"
 
 namespace {
@@ -101,13 +102,13 @@ std::string XmlTableAttributes::convertToString(const std::string& name) const
 int XmlTableAttributes::convertToInt(const std::string& name) const
 {
     const std::string value = convertToString(name);
-    return value.empty() ? 0 : std::atoi(value.c_str());
+    return engine::leadingInt(value, 0);
 }
 
 float XmlTableAttributes::convertToFloat(const std::string& name) const
 {
     const std::string value = convertToString(name);
-    return value.empty() ? 0.0f : static_cast<float>(std::atof(value.c_str()));
+    return engine::leadingFloat(value, 0.0f);
 }
 
 bool XmlTableAttributes::convertToBool(const std::string& name) const

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include <rapidjson/error/en.h>
-
 #include "engine/base/Log.h"
+#include "engine/platform/JsonText.h"
 
 namespace tgjson {
 
@@ -39,15 +38,13 @@ std::unique_ptr<JsonTree> parse(std::string_view bytes, const char* what)
         engine::Log::debug("TGUtils", "%s: %s %d", what, "JSON file too large, bytes", int(bytes.size() > INT32_MAX ? INT32_MAX : bytes.size()));
         return nullptr;
     }
-    if (nestsTooDeep(bytes)) {
-        engine::Log::debug("TGUtils", "%s: %s", what, "JSON nested too deeply");
-        return nullptr;
-    }
     auto tree = std::make_unique<JsonTree>();
-    tree->document.Parse<rapidjson::kParseIterativeFlag>(bytes.data(), bytes.size());
-    if (tree->document.HasParseError()) {
-        engine::Log::debug("TGUtils", "%s: %s %d", what, rapidjson::GetParseError_En(tree->document.GetParseError()),
-                           int(tree->document.GetErrorOffset()));
+    std::string error;
+    engine::JsonParseOptions options;
+    options.maxDepth = kMaxDepth;
+    options.error = &error;
+    if (!engine::parseJson(tree->document, bytes, what, options)) {
+        engine::Log::debug("TGUtils", "%s: %s", what, error.c_str());
         return nullptr;
     }
     return tree;

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/base/ParseNumber.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
@@ -170,7 +171,7 @@ engine::Color3B TGUtils::parseColorString(const std::string& text)
     if (std::count(text.begin(), text.end(), '|') < 2)
         return engine::Color3B::BLACK;
     const auto parts = split(text, "|");
-    auto channel = [&](size_t i) { return i < parts.size() ? uint8_t(std::atoi(parts[i].c_str()) & 0xff) : uint8_t(0); };
+    auto channel = [&](size_t i) { return i < parts.size() ? uint8_t(engine::leadingInt(parts[i]) & 0xff) : uint8_t(0); };
     return {channel(0), channel(1), channel(2)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/base/ParseNumber.h"
 #include "engine/render/Program.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -43,7 +44,7 @@ void HSLSprite::setHSLParameters(const std::string& colorKey)
     const std::vector<std::string> numbers = TGUtils::split(item->hslParameters, ",");
     float* const targets[3] = {&_fhue, &_fsat, &_l};
     for (size_t i = 0; i < 3 && i < numbers.size(); ++i)
-        *targets[i] = float(std::atoi(numbers[i].c_str()));
+        *targets[i] = float(engine::leadingInt(numbers[i]));
 }
 
 void HSLSprite::setCanvasTexture(engine::Texture* texture)

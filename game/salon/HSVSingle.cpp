@@ -26,9 +26,10 @@ HSVSingle::HSVSingle()
 
 bool HSVSingle::getHSVConfig(const std::string& name, _HSVConfig& out) const
 {
+    if (_json.empty())
+        return false;
     rapidjson::Document document;
-    document.Parse(_json.c_str(), _json.size());
-    if (document.HasParseError())
+    if (!RapidJsonUtils::parseDocument(document, _json, kHsvFile))
         return false;
     const rapidjson::Value* node = &document;
     for (const char* member : {"Content", "Content", "ObjectData"}) {

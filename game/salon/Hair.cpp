@@ -9,6 +9,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/ParseNumber.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -47,7 +48,7 @@ std::string listString(const std::string& list, int index)
     return size_t(index) < pieces.size() ? pieces[size_t(index)] : "";
 }
 
-int listInt(const std::string& list, int index) { return std::atoi(listString(list, index).c_str()); }
+int listInt(const std::string& list, int index) { return engine::leadingInt(listString(list, index)); }
 
 bool hasHair(const engine::Color4B& c) { return c.r > 10 || c.g > 10 || c.b > 10; }
 
@@ -565,7 +566,7 @@ int Hair::getHariBangsAndBunCompare(const LevelTemplate& record) const
     const std::string& key = bangs ? record.bangs : record.bun;
     const std::string& colour = bangs ? record.bangsColor : record.bunColor;
     const size_t prefix = bangs ? 5 : 3; // "Bangs" / "Bun"
-    const int number = key.size() > prefix ? std::atoi(key.c_str() + prefix) : 0;
+    const int number = key.size() > prefix ? engine::leadingInt(std::string_view(key).substr(prefix)) : 0;
     const int stylePoint = number - 1 == _hairTypeIndex ? 1 : 0;
     if (_hairColorKey.empty())
         return stylePoint;

@@ -1,7 +1,7 @@
 #pragma once
 // The scene ids. Every scene returns its own from getGameNumber(); every switch names one.
 
-enum GameNumber {
+enum GameNumber : int {
     GameNumberNone = 0,
     GameNumberWelcome = 1,   // P001
     GameNumberMain = 2,      // P002, the salon room

@@ -190,6 +190,9 @@ ScriptParse parseScript(const std::string& text)
             result.commands.clear();
             return result;
         };
+        // Only blank characters the trim keeps (vertical tab, form feed): no command word.
+        if (words.empty())
+            return fail("no command on the line, only blank characters");
         const Grammar* g = findGrammar(words[0]);
         if (!g)
             return fail("unknown command '" + words[0] + "'");

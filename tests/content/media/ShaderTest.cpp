@@ -88,6 +88,9 @@ protected:
         return {screen.at(0, 0), screen.at(1, 0)};
     }
 
+    // Textures and programs made by a test go with its frame, while the context still exists.
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
+
     static std::unique_ptr<engine::HeadlessContext> s_context;
 };
 

@@ -78,6 +78,10 @@ TEST(WavDecoder, DamagedFilesFailOrKeepWhatIsThere)
         {"12-bit samples", patched(34, {12, 0}), false, 0},
         {"no channels", patched(22, {0, 0}), false, 0},
         {"rate 0", patched(24, {0, 0, 0, 0}), false, 0},
+        {"rate 1 Hz", patched(24, {1, 0, 0, 0}), false, 0},
+        {"rate 3999 Hz", patched(24, {0x9F, 0x0F, 0, 0}), false, 0},
+        {"rate 192001 Hz", patched(24, {0x01, 0xEE, 0x02, 0}), false, 0},
+        {"rate 4 GHz", patched(24, {0xFF, 0xFF, 0xFF, 0xFF}), false, 0},
         {"compressed format", patched(20, {2, 0}), false, 0},
         {"not WAVE", patched(8, {'A', 'V', 'I', ' '}), false, 0},
     };
@@ -88,6 +92,22 @@ TEST(WavDecoder, DamagedFilesFailOrKeepWhatIsThere)
             EXPECT_EQ(r.sound.getFrameCount(), c.frames) << c.what;
         else
             EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+}
+
+TEST(WavDecoder, RatesAtTheEdgesOfTheRangeDecodeAndOneFrameTooFewFails)
+{
+    struct Case { uint32_t rate; size_t frames; bool ok; int64_t mixFrames; };
+    const Case cases[] = {
+        {4000, 400, true, 4410},
+        {192000, 19200, true, 4410},
+        {192000, 1, false, 0},   // a quarter of a mix frame: nothing to play
+    };
+    for (const Case& c : cases) {
+        const fixture::WavFormat f{1, 16, 1, c.rate};
+        const DecodeResult r = decode(fixture::makeWav(f, std::vector<float>(c.frames, 0.25f)));
+        EXPECT_EQ(r.ok, c.ok) << c.rate << " Hz, " << c.frames << " frames: " << r.error;
+        EXPECT_EQ(r.sound.getFrameCount(), c.mixFrames) << c.rate;
     }
 }
 

@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Files.h"
 
 #include "engine/platform/Settings.h"
 
@@ -97,6 +102,99 @@ TEST_F(SettingsFile, AStoreThatCannotBeReadIsNeverWrittenOver)
     EXPECT_FALSE(s.flush());
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
+// A store file as the game writes it, around a body written by hand.
+std::string sealedStore(const std::string& body, size_t entries)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : body) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    char footer[64];
+    std::snprintf(footer, sizeof footer, "end %zu %08x\n", entries, hash);
+    return "frostlocks-settings 1\n" + body + footer;
+}
+
+TEST_F(SettingsFile, NumbersPastTheIntRangeReadAsTheDefault)
+{
+    ASSERT_EQ(sealedStore("i\ta\t1\n", 1), Settings::serialize({{"a", 1}}));
+    // A hand-edited store: the entry stays (nothing is lost) but never wraps into a number.
+    writeRaw(sealedStore("i\tbig\t99999999999\ni\tsmall\t-42\n", 2));
+    Settings s(path);
+    EXPECT_TRUE(s.getQuarantinedPath().empty());
+    EXPECT_EQ(s.getIntegerForKey("big", 7), 7);
+    EXPECT_EQ(s.getStringForKey("big"), "99999999999");
+    EXPECT_EQ(s.getIntegerForKey("small"), -42);
+    s.setStringForKey("text", "12 apples");
+    s.setStringForKey("huge", "-99999999999");
+    EXPECT_EQ(s.getIntegerForKey("text", 7), 12);
+    EXPECT_EQ(s.getIntegerForKey("huge", 7), 7);
+}
+
+TEST_F(SettingsFile, ASecondStoreOnTheSameFileReadsButNeverWrites)
+{
+    Settings first(path);
+    first.setIntegerForKey("gamelevel1", 3);
+    ASSERT_TRUE(first.flush());
+    {
+        Settings second(path);
+        EXPECT_FALSE(second.ownsFile());
+        EXPECT_EQ(second.getIntegerForKey("gamelevel1"), 3);
+        second.setIntegerForKey("gamelevel1", 0);
+        EXPECT_FALSE(second.flush());
+    }
+    EXPECT_TRUE(first.ownsFile());
+    EXPECT_EQ(Settings(path + "-other").ownsFile(), true);
+    std::map<std::string, Settings::Value> onDisk;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(Settings::parse(std::string(std::istreambuf_iterator<char>(in), {}), onDisk));
+    EXPECT_EQ(std::get<int>(onDisk.at("gamelevel1")), 3);
+}
+
+// Two writers of one file (two instances on one data folder) and a reader that starts the game
+// meanwhile: every read sees a whole store, one writer's or the other's.
+TEST_F(SettingsFile, ConcurrentWritersNeverTearTheStore)
+{
+    const auto storeOf = [](int writer) {
+        std::map<std::string, Settings::Value> values;
+        for (int i = 0; i < 3000; ++i)
+            values["key" + std::to_string(i)] = std::string(8, char('a' + writer));
+        return Settings::serialize(values);
+    };
+    const std::string texts[2] = {storeOf(0), storeOf(1)};
+    ASSERT_TRUE(engine::Files::getInstance().writeStringToFile(texts[0], path));
+    std::atomic<bool> stop{false};
+    std::atomic<int> failedWrites{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 60; ++i)
+                if (!engine::Files::getInstance().writeStringToFile(texts[w], path))
+                    ++failedWrites;
+        });
+    int reads = 0, damaged = 0;
+    std::thread reader([&] {
+        while (!stop) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string text(std::istreambuf_iterator<char>(in), {});
+            std::map<std::string, Settings::Value> values;
+            ++reads;
+            if (!Settings::parse(text, values))
+                ++damaged;
+        }
+    });
+    for (auto& t : writers)
+        t.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(failedWrites, 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(damaged, 0) << "of " << reads << " reads";
+    // No temporary file is left behind.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_TRUE(entry.path().filename() == "settings.dat") << entry.path();
 }
 
 TEST_F(SettingsFile, FlushWritesOnlyWhenSomethingChanged)

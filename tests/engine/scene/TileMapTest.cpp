@@ -109,4 +109,22 @@ TEST(TileMapFile, ReadsCellsAndRefusesBadMaps)
     engine::AutoreleasePool::getInstance().clear();
 }
 
+TEST(TileMapFile, LayerOpacityIsBroughtIntoRange)
+{
+    struct Case {
+        const char* opacity;
+        int expected;
+    };
+    const Case cases[] = {{"0.5", 128}, {"-3", 0}, {"7", 255}, {"inf", 255}, {"nan", 255}, {"pale", 255}};
+    for (const Case& c : cases) {
+        const std::string xml = R"(<map orientation="orthogonal" width="1" height="1" tilewidth="4" tileheight="4">)"
+                                R"(<layer name="l" opacity=")" + std::string(c.opacity) +
+                                R"("><data encoding="csv">0</data></layer></map>)";
+        TileMap* tiles = TileMap::createWithXml(xml, "");
+        ASSERT_NE(tiles, nullptr) << c.opacity;
+        EXPECT_EQ(int(tiles->getLayer("l")->getOpacity()), c.expected) << c.opacity;
+    }
+    engine::AutoreleasePool::getInstance().clear();
+}
+
 } // namespace

@@ -198,7 +198,8 @@ TEST_F(FontsLabels, ABrokenStyleFileGivesSystemFontLabels)
 {
     const std::string files[] = {"", "{\"Content\": {\"Content\": {\"ObjectData\": {\"Children\": [",
                                  R"({"Content": {"Content": {"ObjectData": {"Children": {"Name": "fonts_css_1"}}}}})",
-                                 R"({"Content": 5})", "[1, 2]", "\xff\xfe garbage"};
+                                 R"({"Content": 5})", "[1, 2]", "\xff\xfe garbage",
+                                 std::string(200000, '[')};
     for (const std::string& text : files) {
         fonts()->loadStyleFile(stage.write("broken.json", text));
         FontsSingle::_fontsConfig config;
@@ -474,9 +475,11 @@ TEST_F(TextTable, EachWishNamesTheHairKindsOfItsTargetLook)
                 types.insert(std::atoi(type.c_str()));
             if (level == 2)
                 types.clear(); // she asks for a haircut and leaves the rest to the stylist
+            // A copy, not the loop's binding: a lambda may not capture a structured binding.
+            const std::string wishLowered = lowered(wish);
             for (const auto& [type, words] : language.kinds) {
                 const bool named = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-                    return lowered(wish).find(word) != std::string::npos;
+                    return wishLowered.find(word) != std::string::npos;
                 });
                 EXPECT_EQ(named, types.count(type) == 1) << "hair type " << type << " (" << words.front() << ")";
             }

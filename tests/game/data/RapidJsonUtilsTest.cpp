@@ -97,3 +97,31 @@ TEST(RapidJsonUtils, AValueThatIsNoObjectGivesDefaults)
 }
 
 } // namespace
+
+TEST(RapidJsonUtils, DocumentsParseUpToTheDepthLimit)
+{
+    const auto nested = [](int depth, const std::string& inner) {
+        return std::string(size_t(depth), '[') + inner + std::string(size_t(depth), ']');
+    };
+    struct Case {
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {nested(RapidJsonUtils::kMaxDepth, "1"), true},
+        {nested(RapidJsonUtils::kMaxDepth + 1, "1"), false},
+        {std::string(200000, '['), false},
+        {std::string(200000, '{'), false},
+        {nested(3, R"("[[[[{{{{\"[[[[")"), true},   // brackets in strings do not nest
+        {"[1, 2", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        rapidjson::Document document;
+        EXPECT_EQ(RapidJsonUtils::parseDocument(document, c.text, "test"), c.parses) << c.text.substr(0, 40);
+        if (!c.parses) {
+            EXPECT_TRUE(document.IsNull());
+        }
+    }
+    EXPECT_EQ(RapidJsonUtils::nestingDepth(R"({"a": ["]", {"b": "\"{"}]})"), 3);
+}

@@ -68,7 +68,8 @@ TEST(XmlTable, ARepeatedAttributeKeepsItsFirstValue)
 TEST(XmlTable, ConvertsColumnValues)
 {
     XmlTableAttributes row;
-    for (const char* name : {"true", "1", "-1", "5abc", "TRUE", "false", "0", "yes", " 42x", "2.75", "abc"})
+    for (const char* name : {"true", "1", "-1", "5abc", "TRUE", "false", "0", "yes", " 42x", "2.75", "abc",
+                             "99999999999", "-99999999999", "+12", "1e99"})
         row.addAttribute(name, name);
 
     struct BoolCase {
@@ -84,6 +85,11 @@ TEST(XmlTable, ConvertsColumnValues)
     EXPECT_EQ(row.convertToInt("-1"), -1);
     EXPECT_EQ(row.convertToInt("abc"), 0);
     EXPECT_EQ(row.convertToInt("missing"), 0);
+    // Past the int range is no number, not a wrapped one.
+    EXPECT_EQ(row.convertToInt("99999999999"), 0);
+    EXPECT_EQ(row.convertToInt("-99999999999"), 0);
+    EXPECT_EQ(row.convertToInt("+12"), 12);
+    EXPECT_FLOAT_EQ(row.convertToFloat("1e99"), 0.0f);
     EXPECT_FLOAT_EQ(row.convertToFloat("2.75"), 2.75f);
     EXPECT_FLOAT_EQ(row.convertToFloat("missing"), 0.0f);
     EXPECT_EQ(row.convertToString("missing"), "");

@@ -146,3 +146,30 @@ TEST_F(EngineLabels, AFontFileThatCannotBeReadFallsBackToTheSystemFontWithTheSty
     EXPECT_EQ(label->getTextColor(), engine::Color4B(255, 215, 80, 255));
     EXPECT_FLOAT_EQ(label->getScaleX(), 0.5f);
 }
+
+TEST_F(EngineLabels, HugeStyleValuesAreBroughtIntoRangeAndStillDraw)
+{
+    const std::string path = stage.write("huge_css.json", R"({"Content": {"Content": {"ObjectData": {"Children": [
+        {"Name": "huge", "FontSize": 2147483647, "FontResource": {"Path": "fonts/DejaVuSans.ttf"},
+         "IsCustomSize": true, "Size": {"X": 1e30, "Y": -5},
+         "OutlineEnabled": true, "OutlineSize": 2147483647, "ShadowEnabled": true,
+         "ShadowOffsetX": 1e300, "ShadowOffsetY": -3e9},
+        {"Name": "negative", "FontSize": -2147483648, "OutlineEnabled": true, "OutlineSize": -2147483648,
+         "FontResource": {"Path": "fonts/DejaVuSans.ttf"}}]}}}})");
+    fonts()->loadStyleFile(path);
+    FontsSingle::_fontsConfig config;
+    ASSERT_TRUE(fonts()->getFontsConfig("huge", config));
+    EXPECT_EQ(config.fontSize, 256);
+    EXPECT_EQ(config.outlineSize, 32);
+    EXPECT_EQ(config.shadowOffset, engine::Vec2(128, -128));
+    EXPECT_EQ(config.size, engine::Size(8192, 0));
+    ASSERT_TRUE(fonts()->getFontsConfig("negative", config));
+    EXPECT_EQ(config.fontSize, 1);
+    EXPECT_EQ(config.outlineSize, 0);
+
+    for (const char* style : {"huge", "negative"}) {
+        engine::Label* label = fonts()->initLabelFromCssStyle(style, "Hi", 0);
+        ASSERT_TRUE(label) << style;
+        EXPECT_GT(label->getContentSize().width, 0.0f) << style;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerCustom.h"
 #include "engine/scene/Director.h"
@@ -43,7 +44,11 @@ protected:
         BridgeTransport::install(std::make_unique<RecordingTransport>(&sent));
         TGUtils::clearActionCallback();
     }
-    void TearDown() override { BridgeTransport::install(nullptr); }
+    void TearDown() override
+    {
+        BridgeTransport::install(nullptr);
+        engine::AutoreleasePool::getInstance().clear();
+    }
 
     void frames(int n)
     {

@@ -167,7 +167,9 @@ TEST(HSVSingle, FindsTheFirstChildOfANameAndItsDefaults)
 
 TEST(HSVSingle, BrokenTablesFindNothing)
 {
+    // A file of nothing but brackets once overflowed the stack at the first dye.
     for (const std::string& text : {std::string(""), std::string("{not json"), table("{}"), table("7"),
+                                    std::string(200000, '['), table(std::string(300, '[')),
                                     std::string(R"({"Content":{"ObjectData":{"Children":[]}}})")}) {
         _HSVConfig out{7.0f, 7.0f, 7.0f};
         EXPECT_FALSE(HSVSingle(text).getHSVConfig("Dyeing004", out)) << text;

@@ -50,13 +50,10 @@ inline engine::Image drawIntoImage(engine::Node* node, int width, int height,
     return target->newImage();
 }
 
-// A texture of one's own (premultiplied on upload), autoreleased.
+// A texture of one's own (premultiplied on upload), autoreleased as every create is.
 inline engine::Texture* makeTexture(const engine::Image& image)
 {
-    engine::Texture* texture = engine::Texture::createWithImage(image, true);
-    if (texture)
-        texture->autorelease();
-    return texture;
+    return engine::Texture::createWithImage(image, true);
 }
 
 inline int channelDistance(engine::Color4B a, engine::Color4B b)

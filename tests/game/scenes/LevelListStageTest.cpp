@@ -253,11 +253,14 @@ TEST_F(LevelListStage, TheRequestShowsTheWishAndSpeaksIt)
 
         int closed = 0;
         request->setCloseCallback([&] { ++closed; });
+        // Held here: once closed the stage lets it go, and it is asked for its parent after that.
+        request->retain();
         request->close();
         request->close();
         seconds(1.2);
         EXPECT_EQ(closed, 1) << c.level;
         EXPECT_EQ(request->getParent(), nullptr) << c.level;
+        request->release();
     }
 }
 

@@ -408,6 +408,7 @@ TEST(Collision, BoxesPointsAndCentres)
     EXPECT_FLOAT_EQ(PUtils::GetDistance(a.get(), c), 50.0f);
     EXPECT_TRUE(PUtils::isOneCollideWithAnotherOne(a.get(), c, 50.0f));
     EXPECT_FALSE(PUtils::isOneCollideWithAnotherOne(a.get(), c, 49.0f));
+    engine::AutoreleasePool::getInstance().clear();   // the frame ends: nothing is left behind
 }
 
 TEST(PictureTests, TransparencyReadsRowsFromTheTopAndIgnoresAlpha)

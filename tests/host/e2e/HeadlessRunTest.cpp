@@ -155,7 +155,9 @@ TEST_F(HeadlessRun, BackgroundLoadsGiveTheSameBytesOnEveryRunEvenUnderLoad)
     // The load was under way at the first shot and done by the last.
     const auto landed = [this](const std::string& file) {
         int count = 0;
-        for (const auto& node : json(file)["nodes"].GetArray())
+        // The document is held here: a loop over the nodes of a temporary one reads freed memory.
+        const rapidjson::Document doc = json(file);
+        for (const auto& node : doc["nodes"].GetArray())
             count += std::string(node["name"].GetString()).rfind("preload_", 0) == 0;
         return count;
     };
@@ -212,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessBadScript, testing::Values(
     BadScript{"shot a.png\nwait 1\nfly 3 4\n", "line 3: 'fly 3 4': unknown command"},
     BadScript{"shot a.png\n# note\n\ntap 10\n", "line 4: 'tap 10'"},
     BadScript{"shot a.png\nwait soon\n", "line 2: 'wait soon': 'soon' is not a number"},
-    BadScript{"shot a.png\nstate ../../x.json\n", "line 2"}));
+    BadScript{"shot a.png\nstate ../../x.json\n", "line 2"},
+    BadScript{"shot a.png\n\v\n", "line 2:"}));
 
 TEST_F(HeadlessRun, ALineThatCannotBeCarriedOutExitsThree)
 {

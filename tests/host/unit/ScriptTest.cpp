@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptBadLine, testing::Values(
     BadLine{"up 1 1\n", 1, "the finger is not down"},
     BadLine{"down 1 1\ndown 2 2\n", 2, "already down"},
     BadLine{"down 1 1\ntap 2 2\n", 2, "still down"},
-    BadLine{"down 1 1\nup 1 1\nup 1 1\n", 3, "not down"}));
+    BadLine{"down 1 1\nup 1 1\nup 1 1\n", 3, "not down"},
+    BadLine{"\v\n", 1, "no command"},
+    BadLine{"wait 1\n \f \n", 2, "no command"}));
 
 TEST(Script, FramesRoundToTheNearestSixtieth)
 {

@@ -107,6 +107,8 @@ TEST(SkeletonJson, MalformedFilesFailWithAReason)
         {"draw order out of range", "{" + bones + R"(, "slots": [ { "name": "s", "bone": "root" } ],
             "animations": { "a": { "drawOrder": [ { "offsets": [ { "slot": "s", "offset": 4 } ] } ] } } })"},
         {"deep nesting", std::string(200000, '[') + std::string(200000, ']')},
+        {"a value nested deeper than any skeleton needs", "{" + bones + R"(, "extra": )" +
+                                                              std::string(300, '[') + std::string(300, ']') + "}"},
     };
     for (const auto& c : cases) {
         std::string error;
