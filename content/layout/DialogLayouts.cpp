@@ -173,7 +173,16 @@ LayoutFile infoDialog()
     top.add(card());
     top.add(text("title", "Frostlocks", 48, kCardWidth / 2, kCardHeight - 110));
     top.add(text("info", "A snowy salon for little stylists.\nCut, curl and colour,\nthen take a photo!", 30,
-                 kCardWidth / 2, kCardHeight / 2 - 20));
+                 kCardWidth / 2, kCardHeight / 2 + 40));
+    // Three buttons, each with its label "text"; the game writes the labels and fits each into
+    // the size of "text_limited".
+    const char* const buttons[][2] = {{"contact_us", "Contact Us"}, {"like_us", "Like Us"}, {"rate_us", "Rate Us"}};
+    for (int i = 0; i < 3; ++i)
+        top.add(sprite(buttons[i][0], "dialog/pill.png")
+                    .at(105 + 195 * float(i), 150)
+                    .scale(0.85f, 0.85f)
+                    .add(text("text", buttons[i][1], 30, 100, 42).color(255, 248, 236)));
+    top.add(layer("text_limited", 176, 64).at(kCardWidth / 2 - 88, 28));
     top.add(closeSprite());
     return finish(kInfoFile, top, nullptr);
 }
@@ -224,7 +233,7 @@ LayoutFile snapshot()
                  .at(picX, picY)
                  .add(sprite("picHint", "dialog/photo_hint.png").at(kSnapshotPic / 2, kSnapshotPic / 2)));
     main.add(sprite("close", "dialog/close.png").at(kSnapshotBgWidth - 30, kSnapshotBgHeight - 30));
-    const char* const words[] = {"Save", "Share", "Album", "Again"};
+    const char* const words[] = {"Share", "E-mail", "Photos", "My Album"};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         // The label hangs below its button: touching the label presses the button.

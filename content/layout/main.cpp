@@ -8,8 +8,10 @@
 
 #include "content/common/Output.h"
 #include "content/layout/DialogLayouts.h"
+#include "content/layout/Format1Layouts.h"
 #include "content/layout/LayoutPictures.h"
 #include "content/layout/ModelLayout.h"
+#include "content/layout/SceneLayouts.h"
 #include "content/layout/ShowcaseLayouts.h"
 #include "content/layout/SurveyLayouts.h"
 
@@ -19,7 +21,8 @@ int main(int argc, char** argv)
     if (!content::parseGeneratorOptions(argc, argv, options))
         return 2;
     content::Output out(options.outDir);
-    if (!content::layout::writeShowcasePictures(out) || !content::layout::writeDialogPictures(out)) {
+    if (!content::layout::writeShowcasePictures(out) || !content::layout::writeDialogPictures(out) ||
+        !content::layout::writeFormat1Sheet(out) || !content::layout::writeScenePictures(out)) {
         std::fprintf(stderr, "%s: could not write the layout pictures\n", argv[0]);
         return 1;
     }
@@ -29,6 +32,10 @@ int main(int argc, char** argv)
     for (auto& layout : content::layout::dialogLayouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::surveyLayouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::format1Layouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::sceneLayouts())
         layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {

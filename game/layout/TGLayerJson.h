@@ -33,6 +33,10 @@ public:
     // Receives the timeline copy that is about to play.
     using AnimationCreatedCallback = std::function<void(TGActionTimeline*)>;
 
+    // Reads the file and builds it with the reader of its format: a top-level "widgetTree"
+    // picks format 1, anything else format 2. Null when the layer cannot be built.
+    static TGLayerJson* create(const std::string& file);
+
     // ---- reading files -------------------------------------------------------------------
     // The parsed file, or null (logged) when it is missing, too large or not JSON. `flag` is
     // set to false.
@@ -98,7 +102,10 @@ public:
     virtual TGActionTimeline* playAnimationRelative(engine::Node* target, const std::string& name,
                                                     bool stopTargetActions = true, bool loop = false,
                                                     AnimationCreatedCallback onCreated = {});
+    virtual void stopAnimation(const std::string& name) {}
     virtual void stopAllAnimation() {}
+    virtual bool isAnimationLoop(const std::string& name) const { return false; }
+    virtual bool isAnimationPlaying(const std::string& name) const { return false; }
     // Seconds; 0 here.
     virtual float getAnimationDuration(const std::string& name) const { return 0.0f; }
     virtual TGActionTimeline* getActionTimeline() const { return nullptr; }

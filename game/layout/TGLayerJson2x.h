@@ -104,6 +104,8 @@ public:
     TGActionTimeline* getActionTimeline() const override { return _actionTimeline.get(); }
 
 protected:
+    // The factory in TGLayerJson makes either reader.
+    friend class TGLayerJson;
     TGLayerJson2x() = default;
 
 private:

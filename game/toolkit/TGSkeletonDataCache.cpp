@@ -74,9 +74,23 @@ TGSkeletonData* TGSkeletonDataCache::addSkeletonData(const std::string& jsonFile
     return it->second.get();
 }
 
+namespace {
+TGSkeletonDataCache::AsyncLoader& asyncLoader()
+{
+    static TGSkeletonDataCache::AsyncLoader loader;
+    return loader;
+}
+} // namespace
+
+void TGSkeletonDataCache::setAsyncLoader(AsyncLoader loader) { asyncLoader() = std::move(loader); }
+
 void TGSkeletonDataCache::addSkeletonDataAsync(const std::string& jsonFile, const std::string& atlasFile,
                                                void* userData, AsyncDone done)
 {
+    if (const AsyncLoader& loader = asyncLoader()) {
+        loader(jsonFile, atlasFile, userData, std::move(done));
+        return;
+    }
     // Atlas pages become textures, which only the main thread may create: the load runs
     // there at the start of the next frame.
     engine::Director::getInstance().getScheduler()->performFunctionInMainThread(

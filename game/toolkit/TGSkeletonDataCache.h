@@ -22,10 +22,15 @@ public:
     TGSkeletonData* getSkeletonData(const std::string& jsonFile);
     // The cached data, loaded first when needed; null (and a log line) on failure.
     TGSkeletonData* addSkeletonData(const std::string& jsonFile, const std::string& atlasFile);
-    // The deferred form: the load runs on the main thread at the start of the next frame (atlas
-    // pages are textures), then `done` is called; getSkeletonData tells whether it worked.
+    // Loads in the background through the installed loader (the layout preloader: atlas pages
+    // as background texture loads, the data built on a worker), then calls `done`;
+    // getSkeletonData tells whether it worked. Without a loader the load runs on the main
+    // thread at the start of the next frame.
     void addSkeletonDataAsync(const std::string& jsonFile, const std::string& atlasFile, void* userData,
                               AsyncDone done);
+    using AsyncLoader = std::function<void(const std::string& jsonFile, const std::string& atlasFile, void* userData,
+                                           AsyncDone done)>;
+    static void setAsyncLoader(AsyncLoader loader);
     void removeSkeletonData(const std::string& jsonFile);
     // Drops every entry that nobody but the cache holds.
     void removeUnusedSkeletonData();

@@ -5,6 +5,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/toolkit/TGEffectProgramCache.h"
 
 TGSpriteImageView* TGSpriteImageView::create()
@@ -43,10 +44,15 @@ void TGSpriteImageView::initScale9Sprite()
 
 bool TGSpriteImageView::loadIntoScale9(const std::string& file, bool premultiplied)
 {
-    engine::Texture* texture = engine::TextureCache::getInstance().addImage(file, premultiplied);
-    if (!texture)
-        return false;
-    auto* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(engine::Vec2(), texture->getContentSize()));
+    engine::SpriteFrame* frame = nullptr;
+    if (_isSpriteFrame && engine::SpriteFrameCache::getInstance().hasSpriteFrame(file)) {
+        frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(file);
+    } else {
+        engine::Texture* texture = engine::TextureCache::getInstance().addImage(file, premultiplied);
+        if (!texture)
+            return false;
+        frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(engine::Vec2(), texture->getContentSize()));
+    }
     if (!_scale9->initWithSpriteFrame(frame, _capInsets))
         return false;
     _scale9->setAnchorPoint(engine::Vec2());
@@ -59,6 +65,15 @@ bool TGSpriteImageView::initWithFile(const std::string& file, bool premultiplied
     if (!init() || !loadIntoScale9(file, premultiplied))
         return false;
     loadTextureAfter(file);
+    return true;
+}
+
+bool TGSpriteImageView::initWithSpriteFrameName(const std::string& name)
+{
+    _isSpriteFrame = true;
+    if (!init() || !loadIntoScale9(name, true))
+        return false;
+    loadTextureAfter(name);
     return true;
 }
 
@@ -110,7 +125,8 @@ void TGSpriteImageView::loadSpriteTexture(const std::string& file, bool, bool pr
 void TGSpriteImageView::showFile(const std::string& file, bool premultiplied)
 {
     _spriteLoaded = true;
-    if (!engine::TextureCache::getInstance().addImage(file, premultiplied))
+    const bool isFrame = _isSpriteFrame && engine::SpriteFrameCache::getInstance().hasSpriteFrame(file);
+    if (!isFrame && !engine::TextureCache::getInstance().addImage(file, premultiplied))
         return;
     initScale9Sprite();
     loadIntoScale9(file, premultiplied);

@@ -19,6 +19,9 @@ public:
     bool init() override;
     bool initWithFile(const std::string& file, bool premultiplied) override;
     bool initWithFile(const std::string& file, const engine::Rect& rect, bool premultiplied) override;
+    // From a frame of a loaded sprite sheet; later pictures (pressed, disabled) are frame
+    // names too.
+    bool initWithSpriteFrameName(const std::string& name);
     // After a picture is in the nine-slice sprite: loaded, named, sized, white and opaque.
     virtual void loadTextureAfter(const std::string& file);
     void loadLazySpriteTexture() override;
