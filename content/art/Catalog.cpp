@@ -14,6 +14,7 @@ std::vector<Family> allFamilies()
     addAccessoryFamilies(out);
     addIconFamilies(out);
     addToolFamilies(out);
+    addPickerFamilies(out);
     addSceneryFamilies(out);
     addUiFamilies(out);
     addTargetFamilies(out);

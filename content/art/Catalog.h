@@ -29,6 +29,7 @@ void addModelFamilies(std::vector<Family>& out);
 void addAccessoryFamilies(std::vector<Family>& out);
 void addIconFamilies(std::vector<Family>& out);
 void addToolFamilies(std::vector<Family>& out);
+void addPickerFamilies(std::vector<Family>& out);
 void addSceneryFamilies(std::vector<Family>& out);
 void addUiFamilies(std::vector<Family>& out);
 void addTargetFamilies(std::vector<Family>& out);

@@ -14,6 +14,7 @@
 #include "content/layout/SceneLayouts.h"
 #include "content/layout/ShowcaseLayouts.h"
 #include "content/layout/SurveyLayouts.h"
+#include "content/layout/ToolLayout.h"
 
 int main(int argc, char** argv)
 {
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     for (auto& layout : content::layout::format1Layouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::sceneLayouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::toolLayouts())
         layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {
