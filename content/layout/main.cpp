@@ -11,6 +11,7 @@
 #include "content/layout/Format1Layouts.h"
 #include "content/layout/LayoutPictures.h"
 #include "content/layout/ModelLayout.h"
+#include "content/layout/SalonLayouts.h"
 #include "content/layout/SceneLayouts.h"
 #include "content/layout/ShowcaseLayouts.h"
 #include "content/layout/SurveyLayouts.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv)
         return 2;
     content::Output out(options.outDir);
     if (!content::layout::writeShowcasePictures(out) || !content::layout::writeDialogPictures(out) ||
-        !content::layout::writeFormat1Sheet(out) || !content::layout::writeScenePictures(out)) {
+        !content::layout::writeFormat1Sheet(out) || !content::layout::writeScenePictures(out) ||
+        !content::layout::writeSalonPictures(out)) {
         std::fprintf(stderr, "%s: could not write the layout pictures\n", argv[0]);
         return 1;
     }
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     for (auto& layout : content::layout::sceneLayouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::toolLayouts())
+        layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::salonLayouts())
         layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {

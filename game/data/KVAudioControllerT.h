@@ -8,6 +8,7 @@
 // T is a catalogue record with the fields of SoundTemplate, kept in ConfigDataTemplate<T>.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,15 @@ public:
     // The name of the controller's timer on the engine scheduler.
     static constexpr const char* kTickKey = "KVAudioControllerT::tick";
 
+    // The keys played most recently (not refused), oldest first, with the engine time of the
+    // request; for automation and diagnostics.
+    static constexpr size_t kPlayedKeys = 64;
+    struct PlayedKey {
+        std::string key;
+        int64_t ms;
+    };
+    const std::deque<PlayedKey>& getPlayedKeys() const { return _played; }
+
     KVAudioControllerT() = default;
     ~KVAudioControllerT() override
     {
@@ -73,6 +83,9 @@ public:
             return -1;
         if (isBlocked(*record))
             return -1;
+        _played.push_back({key, TGUtils::millisecond()});
+        while (_played.size() > kPlayedKeys)
+            _played.pop_front();
 
         preloadOne(key);
         const std::string file = getSoundFilePath(key, record);
@@ -329,4 +342,5 @@ private:
     std::map<std::string, int> fileUseCount;
     std::map<std::string, int> lastFileIndex;
     bool _ticking = false;
+    std::deque<PlayedKey> _played;
 };

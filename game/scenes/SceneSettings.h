@@ -11,6 +11,12 @@
 #ifndef FROSTLOCKS_SOCIAL_MEDIA_PAGE
 #define FROSTLOCKS_SOCIAL_MEDIA_PAGE ""
 #endif
+#ifndef FROSTLOCKS_AWARDS_PAGE
+#define FROSTLOCKS_AWARDS_PAGE ""
+#endif
+#ifndef FROSTLOCKS_PARENTS_PAGE
+#define FROSTLOCKS_PARENTS_PAGE ""
+#endif
 
 struct SceneSettings {
     // The application a shared photo goes to (empty: the device asks).
@@ -19,4 +25,7 @@ struct SceneSettings {
     static constexpr const char* kMakerAppsPage = FROSTLOCKS_MAKER_APPS_PAGE;
     // The maker's social-media page ("Like us").
     static constexpr const char* kSocialMediaPage = FROSTLOCKS_SOCIAL_MEDIA_PAGE;
+    // The maker's awards page and parents' page (the welcome scene's toolbar).
+    static constexpr const char* kAwardsPage = FROSTLOCKS_AWARDS_PAGE;
+    static constexpr const char* kParentsPage = FROSTLOCKS_PARENTS_PAGE;
 };

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Language.h"
 #include "game/platform/TGUtils.h"
+#include "host/device/MoviePlayer.h"
 
 extern char** environ;
 
@@ -107,6 +108,8 @@ DesktopDevice::DesktopDevice(MessageBox messageBox, Launcher launcher, DeviceSet
     : _messageBox(std::move(messageBox)), _launcher(std::move(launcher)), _settings(std::move(settings))
 {
 }
+
+DesktopDevice::~DesktopDevice() = default;
 
 void DesktopDevice::record(int actionId, const std::string& text)
 {
@@ -292,8 +295,9 @@ void DesktopDevice::actionVoidCallback(int actionId, int value, const std::strin
         return;
     }
     case 90:
-        // No video player on the desktop: the movie has "ended" at once.
-        answerLater(actionId, 0, "");
+        if (!_moviePlayer)
+            _moviePlayer = std::make_unique<MoviePlayer>();
+        _moviePlayer->play(MovieRequest::parse(text));
         return;
     default:
         engine::Log::debug(kTag, "%s: %s %d", "device action", TGUtils::printableForLog(text).c_str(), actionId);

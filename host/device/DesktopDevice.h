@@ -17,6 +17,8 @@
 
 namespace host {
 
+class MoviePlayer;
+
 struct ReceivedAction {
     int id;
     std::string text;
@@ -53,6 +55,7 @@ public:
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
     DesktopDevice(MessageBox messageBox, Launcher launcher, DeviceSettings settings = {});
+    ~DesktopDevice() override;
 
     void actionVoid(int actionId, const std::string& text) override;
     void actionVoidCallback(int actionId, int value, const std::string& text) override;
@@ -93,6 +96,8 @@ private:
     std::shared_ptr<bool> _gameEnded = std::make_shared<bool>(false);
     std::deque<ReceivedAction> _received;
     std::vector<Reminder> _reminders;
+    // Plays the movies of action 90 over the game.
+    std::unique_ptr<MoviePlayer> _moviePlayer;
 };
 
 } // namespace host
