@@ -20,14 +20,12 @@
 #include "game/platform/TGUtils.h"
 #include "game/salon/Model.h"
 #include "game/salon/ModelTargetPicture.h"
+#include "game/scenes/CompleteDialogResult.h"
 #include "game/scenes/Loading.h"
 #include "game/scenes/P004Copy.h"
 #include "game/scenes/PUtils.h"
 #include "game/scenes/SceneGlobals.h"
 #include "game/toolkit/TGSprite.h"
-
-int CompleteDialog::s_lastLevel = -1;
-int CompleteDialog::s_lastStars = -1;
 
 namespace {
 
@@ -157,8 +155,7 @@ void CompleteDialog::initLevelStar(P004Copy* scene)
     storeProgress(level, starNum);
     for (const char* name : {"win01", "win02", "win_icon"})
         setOptionalVisible(name, starNum > 0);
-    s_lastLevel = level;
-    s_lastStars = starNum;
+    CompleteDialogResult::setLast(level, starNum);
 }
 
 void CompleteDialog::onDialogShown()

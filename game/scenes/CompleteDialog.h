@@ -61,10 +61,6 @@ public:
     // The result voice for a star count.
     static std::string resultVoice(int stars);
 
-    // The last result any dialog showed in this run: level and stars (-1 before one).
-    static int getLastLevel() { return s_lastLevel; }
-    static int getLastStars() { return s_lastStars; }
-
 protected:
     CompleteDialog() = default;
 
@@ -75,6 +71,4 @@ private:
     int level = -1;
     int starNum = 0;
     int starsPopped = 0;
-    static int s_lastLevel;
-    static int s_lastStars;
 };

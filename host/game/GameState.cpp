@@ -15,7 +15,7 @@
 #include "game/platform/TGUtils.h"
 #include "game/scenes/Loading.h"
 #include "game/scenes/PBase.h"
-#include "game/scenes/CompleteDialog.h"
+#include "game/scenes/CompleteDialogResult.h"
 #include "game/scenes/PUtils.h"
 #include "engine/platform/Settings.h"
 #include "host/app/StateJson.h"
@@ -144,19 +144,19 @@ void writeResult(JsonWriter& w)
     engine::Settings& settings = engine::Settings::getInstance();
     w.StartObject();
     w.Key("level");
-    w.Int(CompleteDialog::getLastLevel());
+    w.Int(CompleteDialogResult::getLastLevel());
     w.Key("stars");
-    w.Int(CompleteDialog::getLastStars());
+    w.Int(CompleteDialogResult::getLastStars());
     w.Key("nowGameLevel");
     w.Int(settings.getIntegerForKey("nowGameLevel", 1));
     w.Key("levelStars");
     w.StartArray();
-    for (int level = 1; level <= CompleteDialog::kLevels; ++level)
+    for (int level = 1; level <= CompleteDialogResult::kLevels; ++level)
         w.Int(PUtils::getGameLevelStar(level));
     w.EndArray();
     w.Key("newLevels");
     w.StartArray();
-    for (int level = 1; level <= CompleteDialog::kLevels + 1; ++level)
+    for (int level = 1; level <= CompleteDialogResult::kLevels + 1; ++level)
         if (settings.getBoolForKey("new_level" + std::to_string(level), false))
             w.Int(level);
     w.EndArray();
