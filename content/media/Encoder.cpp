@@ -12,7 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include "engine/audio/SoundDecoder.h"
 
 extern char** environ;
 
@@ -22,7 +25,7 @@ namespace {
 
 // Bumped when the way files are made changes in a way the inputs do not show.
 constexpr const char* kEncoderRecipe = "lame -q 5 v1";
-constexpr const char* kSpeechRecipe = "speech trim rms v2";
+constexpr const char* kSpeechRecipe = "speech trim rms v6, measured after encoding";
 
 std::string scratchPath(const MediaContext& context, const std::string& relativePath, const char* suffix)
 {
@@ -46,6 +49,35 @@ std::vector<uint8_t> readFile(const std::string& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The loudness (RMS in dB of full scale) and the highest peak (0..1) of an encoded sound as the
+// game decodes it; not ok when it does not decode.
+struct DecodedLevel {
+    bool ok = false;
+    double rmsDb = -120.0;
+    float peak = 0.0f;
+};
+
+DecodedLevel decodedLevel(const std::vector<uint8_t>& bytes)
+{
+    DecodedLevel level;
+    const engine::DecodeResult decoded = engine::decodeSound(bytes.data(), bytes.size());
+    if (!decoded.ok)
+        return level;
+    level.ok = true;
+    if (decoded.sound.samples.empty())
+        return level;
+    double sum = 0.0;
+    int highest = 0;
+    for (const int16_t s : decoded.sound.samples) {
+        sum += double(s) * double(s);
+        highest = std::max(highest, std::abs(int(s)));
+    }
+    const double rms = std::sqrt(sum / double(decoded.sound.samples.size())) / 32768.0;
+    level.rmsDb = rms > 1e-6 ? 20.0 * std::log10(rms) : -120.0;
+    level.peak = float(highest) / 32768.0f;
+    return level;
+}
+
 uint32_t readLE(const std::vector<uint8_t>& b, size_t at, int bytes)
 {
     uint32_t v = 0;
@@ -60,14 +92,15 @@ std::vector<std::string> lameArgs(const Mp3Settings& s, const std::string& in, c
             s.channels == 1 ? "m" : "j", in, out};
 }
 
-bool encodeWithLame(MediaContext& context, const std::string& relativePath, const Samples& pcm,
-                    const Mp3Settings& settings)
+// The MP3 of the PCM; empty (with the failure noted) when it cannot be made.
+std::vector<uint8_t> lameBytes(MediaContext& context, const std::string& relativePath, const Samples& pcm,
+                               const Mp3Settings& settings)
 {
     const std::string wav = scratchPath(context, relativePath, ".wav");
     const std::string mp3 = scratchPath(context, relativePath, ".mp3");
     if (!writeFile(wav, wavBytes(pcm, settings.channels, settings.sampleRate))) {
         context.fail(relativePath, "cannot write " + wav);
-        return false;
+        return {};
     }
     std::string error;
     const bool ok = runProgram(lameArgs(settings, wav, mp3), error);
@@ -75,30 +108,67 @@ bool encodeWithLame(MediaContext& context, const std::string& relativePath, cons
     fs::remove(wav, ec);
     if (!ok) {
         context.fail(relativePath, error);
-        return false;
+        return {};
     }
     const std::vector<uint8_t> bytes = readFile(mp3);
     fs::remove(mp3, ec);
-    if (bytes.empty()) {
+    if (bytes.empty())
         context.fail(relativePath, "lame wrote nothing");
-        return false;
+    return bytes;
+}
+
+bool encodeWithLame(MediaContext& context, const std::string& relativePath, const Samples& pcm,
+                    const Mp3Settings& settings)
+{
+    const std::vector<uint8_t> bytes = lameBytes(context, relativePath, pcm, settings);
+    return !bytes.empty() && context.write(relativePath, bytes);
+}
+
+// The encoder's low-pass and quantisation take about half a decibel off the loudness, and its
+// output overshoots the peaks it was given. The file is decoded as the game decodes it and, while
+// it misses the target or comes near clipping, made again from the sound at a level corrected by
+// what was missing and with its peaks bent lower. `make` gives the PCM at the target plus an
+// offset, its peaks bent under a limit.
+bool encodeAtLoudness(MediaContext& context, const std::string& relativePath,
+                      const std::function<Samples(double offsetDb, float peakLimit)>& make, const Mp3Settings& settings,
+                      double targetDb, float peakLimit)
+{
+    constexpr float kHighestPeak = 0.97f;
+    double offset = 0.0;
+    std::vector<uint8_t> bytes;
+    for (int pass = 0; pass < 4; ++pass) {
+        bytes = lameBytes(context, relativePath, make(offset, peakLimit), settings);
+        if (bytes.empty())
+            return false;
+        const DecodedLevel level = decodedLevel(bytes);
+        if (!level.ok) {
+            context.fail(relativePath, "the encoded sound does not decode");
+            return false;
+        }
+        const double missing = targetDb - level.rmsDb;
+        const bool onTarget = std::abs(missing) < 0.05 || missing > 60.0; // silence stays silence
+        if (onTarget && level.peak <= kHighestPeak)
+            break;
+        offset += missing;
+        if (level.peak > kHighestPeak)
+            peakLimit *= kHighestPeak / level.peak * 0.98f;
     }
     return context.write(relativePath, bytes);
 }
 
-// Trims the silence espeak leaves around the words, evens the loudness, fades the ends.
-Samples tidySpeech(Samples speech, int sampleRate)
+// Trims the silence espeak leaves around the words, brings the loudness to `targetDb`, fades the ends.
+Samples tidySpeech(const Samples& speech, int sampleRate, double targetDb, float peakLimit)
 {
     const float threshold = 0.01f;
     const auto first = std::find_if(speech.begin(), speech.end(), [&](float s) { return std::abs(s) > threshold; });
     const auto last = std::find_if(speech.rbegin(), speech.rend(), [&](float s) { return std::abs(s) > threshold; });
-    if (first == speech.end())
+    if (first == speech.cend())
         return speech;
     const size_t margin = size_t(sampleRate / 20);
     const size_t begin = size_t(std::max<ptrdiff_t>(0, (first - speech.begin()) - ptrdiff_t(margin)));
     const size_t end = std::min(speech.size(), size_t(speech.rend() - last) + margin);
     Samples out(speech.begin() + ptrdiff_t(begin), speech.begin() + ptrdiff_t(end));
-    normalizeLoudness(out, kVoiceRmsDb, 0.97f);
+    normalizeLoudness(out, targetDb, peakLimit);
     const size_t fade = std::min(out.size() / 2, size_t(sampleRate / 100));
     for (size_t i = 0; i < fade; ++i) {
         out[i] *= float(i) / float(fade);
@@ -154,13 +224,35 @@ void encodeMp3(MediaContext& context, const std::string& relativePath, const Sam
         context.rememberHash(relativePath, hash.value());
 }
 
+void encodeMp3AtLoudness(MediaContext& context, const std::string& relativePath, const Samples& pcm,
+                         const Mp3Settings& settings, double targetDb, float peakLimit)
+{
+    InputHash hash;
+    hash.add(kEncoderRecipe).add("at loudness, measured after encoding").add(&targetDb, sizeof targetDb);
+    hash.add(&peakLimit, sizeof peakLimit).add(&settings.channels, sizeof settings.channels);
+    hash.add(&settings.sampleRate, sizeof settings.sampleRate).add(&settings.kbps, sizeof settings.kbps);
+    hash.addVector(pcm);
+    if (context.isUpToDate(relativePath, hash.value()))
+        return;
+    const auto atLevel = [&](double offsetDb, float limit) {
+        Samples level = pcm;
+        normalizeLoudness(level, targetDb + offsetDb, limit);
+        return level;
+    };
+    if (encodeAtLoudness(context, relativePath, atLevel, settings, targetDb, peakLimit))
+        context.rememberHash(relativePath, hash.value());
+}
+
 SpeechSettings speechSettingsFor(bool narrator, const std::string& language)
 {
     SpeechSettings s;
     if (language != "en") {
         s.engine = SpeechSettings::Engine::Espeak;
         s.voice = language;
-        s.wordsPerMinute = narrator ? 158 : 165;
+        // espeak-ng's Mandarin and Korean take their time over each syllable; a brisker customer
+        // there ends every wish well inside the 8 s the arrival scene gives her
+        const bool syllableTimed = language == "cmn-latn-pinyin" || language == "ko";
+        s.wordsPerMinute = narrator ? 158 : (syllableTimed ? 180 : 165);
         s.pitch = narrator ? 38 : 64;
         return s;
     }
@@ -226,6 +318,7 @@ void encodeSpeech(MediaContext& context, const std::string& relativePath, const 
     const int engine = int(settings.engine) + (festivalMissing() ? 10 : 0) + (soxMissing() ? 100 : 0);
     hash.add(&engine, sizeof engine);
     hash.add(&settings.wordsPerMinute, sizeof settings.wordsPerMinute).add(&settings.pitch, sizeof settings.pitch);
+    hash.add(&kVoicePeakLimit, sizeof kVoicePeakLimit);
     hash.add(&settings.pitchCents, sizeof settings.pitchCents).add(&settings.tempo, sizeof settings.tempo);
     hash.add(&settings.kbps, sizeof settings.kbps);
     if (context.isUpToDate(relativePath, hash.value()))
@@ -264,7 +357,10 @@ void encodeSpeech(MediaContext& context, const std::string& relativePath, const 
         return;
     }
     const Mp3Settings mp3{1, rate, settings.kbps};
-    if (encodeWithLame(context, relativePath, tidySpeech(speech, rate), mp3))
+    const auto atLevel = [&](double offsetDb, float peakLimit) {
+        return tidySpeech(speech, rate, kVoiceRmsDb + offsetDb, peakLimit);
+    };
+    if (encodeAtLoudness(context, relativePath, atLevel, mp3, kVoiceRmsDb, kVoicePeakLimit))
         context.rememberHash(relativePath, hash.value());
 }
 

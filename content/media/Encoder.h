@@ -24,6 +24,11 @@ bool runProgram(const std::vector<std::string>& args, std::string& error);
 void encodeMp3(MediaContext& context, const std::string& relativePath, const Samples& pcm,
                const Mp3Settings& settings);
 
+// Writes relativePath as MP3 whose decoded sound sits at the RMS loudness targetDb (the PCM is
+// brought there with its peaks bent under peakLimit, and made up for what the encoder takes off).
+void encodeMp3AtLoudness(MediaContext& context, const std::string& relativePath, const Samples& pcm,
+                         const Mp3Settings& settings, double targetDb, float peakLimit);
+
 // English is spoken by festival's HTS voice; other languages (and English where festival is
 // missing) by espeak-ng. A pitch shift (sox) gives one voice a second, distinct speaker.
 struct SpeechSettings {
@@ -40,7 +45,8 @@ struct SpeechSettings {
 // The voice of a speaker in a language ("en" or an espeak-ng language such as "cmn").
 SpeechSettings speechSettingsFor(bool narrator, const std::string& language);
 
-// Speaks the text into relativePath (MP3), unless the text and settings are unchanged.
+// Speaks the text into relativePath (MP3) at the voices' loudness, unless the text and settings
+// are unchanged.
 void encodeSpeech(MediaContext& context, const std::string& relativePath, const std::string& text,
                   const SpeechSettings& settings);
 

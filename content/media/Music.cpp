@@ -340,7 +340,7 @@ Samples renderTune(const Tune& tune, std::string& error)
     }
     normalize(stereo, 1.0f);
     softClip(stereo);
-    normalizeLoudness(stereo, kVoiceRmsDb - kMusicUnderVoicesDb, 0.7f);
+    normalizeLoudness(stereo, kVoiceRmsDb - kMusicUnderVoicesDb, kMusicPeakLimit);
     return stereo;
 }
 

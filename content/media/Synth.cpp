@@ -150,14 +150,32 @@ void normalizeLoudness(Samples& samples, double targetDb, float peakLimit)
     const double now = rmsDb(samples);
     if (now <= -119.0)
         return;
-    const float scale = float(std::pow(10.0, (targetDb - now) / 20.0));
     // above the knee, peaks bend smoothly toward the limit instead of clipping
     const float knee = peakLimit * 0.8f, room = peakLimit - knee;
-    for (float& s : samples) {
-        s *= scale;
-        const float a = std::abs(s);
-        if (a > knee)
-            s = std::copysign(knee + room * std::tanh((a - knee) / room), s);
+    const Samples original = samples;
+    // The bent peaks take some loudness off, so the gain is raised until the finished sound sits
+    // at the target: each step goes by what is missing over how much the last step gained (the
+    // more the peaks are bent, the less a decibel of gain brings).
+    double gainDb = targetDb - now, lastGainDb = 0.0, lastDb = 0.0;
+    for (int pass = 0; pass < 12; ++pass) {
+        const float scale = float(std::pow(10.0, gainDb / 20.0));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const float s = original[i] * scale;
+            const float a = std::abs(s);
+            samples[i] = a > knee ? std::copysign(knee + room * std::tanh((a - knee) / room), s) : s;
+        }
+        const double db = rmsDb(samples), missing = targetDb - db;
+        if (std::abs(missing) < 0.02)
+            break;
+        double step = missing;
+        if (pass > 0 && gainDb != lastGainDb) {
+            const double slope = (db - lastDb) / (gainDb - lastGainDb);
+            if (slope > 0.05)
+                step = missing / slope;
+        }
+        lastGainDb = gainDb;
+        lastDb = db;
+        gainDb += std::clamp(step, -20.0, 20.0);
     }
 }
 

@@ -76,9 +76,14 @@ void normalize(Samples& samples, float peak);
 // The mix: every spoken line sits at one loudness, the music kMusicUnderVoicesDb under it.
 constexpr double kVoiceRmsDb = -17.0;          // dB of full scale, RMS over the whole line
 constexpr double kMusicUnderVoicesDb = 8.0;
+constexpr float kMusicPeakLimit = 0.7f;
+// Where the voices' peaks are bent first; lowered for a line whose encoded sound still comes
+// near clipping (a lossy encoder's output overshoots the peaks it was given).
+constexpr float kVoicePeakLimit = 0.89f;
 // RMS of the samples in dB of full scale (-120 for silence).
 double rmsDb(const Samples& samples);
-// Scales to the RMS loudness `targetDb`, then softly limits peaks above `peakLimit`.
+// Scales to the RMS loudness `targetDb` with the peaks bent softly under `peakLimit`; the gain
+// makes up for what the bending takes, so the result sits at the target.
 void normalizeLoudness(Samples& samples, double targetDb, float peakLimit);
 // Soft-limits everything above the knee.
 void softClip(Samples& samples);

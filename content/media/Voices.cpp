@@ -125,8 +125,13 @@ std::vector<VoiceLine> voiceLines(const std::string& sourceDir, std::vector<std:
 const std::vector<VoiceLanguage>& voiceLanguages()
 {
     // espeak-ng's plain "cmn" voice spells out the tone numbers in English; the pinyin voice
-    // speaks the characters as Mandarin
-    static const std::vector<VoiceLanguage> languages = {{"zh-cn/", "cmn-latn-pinyin"}};
+    // speaks the characters as Mandarin. The folders are the ones the game puts first on its
+    // search path for Chinese, French and Korean players.
+    static const std::vector<VoiceLanguage> languages = {
+        {"zh-cn/", "cmn-latn-pinyin"},
+        {"fr-fr/", "fr"},
+        {"ko-kr/", "ko"},
+    };
     return languages;
 }
 

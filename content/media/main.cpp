@@ -83,7 +83,8 @@ void scheduleMusic(MediaContext& context, WorkPool& pool)
             if (loop.empty())
                 context.fail(tune.file, error);
             else
-                encodeMp3(context, tune.file, loop, Mp3Settings{2, kSampleRate, 128});
+                encodeMp3AtLoudness(context, tune.file, loop, Mp3Settings{2, kSampleRate, 128},
+                                    kVoiceRmsDb - kMusicUnderVoicesDb, kMusicPeakLimit);
         });
     }
 }

@@ -2,34 +2,49 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace {
 
-// The customers' wishes of levels 1..18 (from content/texts/level_wishes.tsv).
-constexpr std::array<const char*, 18> kLevelWishes{{
+using LevelWishes = std::array<const char*, 18>;
+
+// The customers' wishes of levels 1..18, generated from content/texts/level_wishes.tsv and the
+// language folders' level_wishes.tsv, the same files the voices speak.
+constexpr LevelWishes kLevelWishes{{
 #include "LevelWishes.inc"
 }};
 
-constexpr std::array<const char*, 18> kLevelWishesChinese{{
-    "请把我的头发做成又长又顺的直发，我喜欢这暖暖的铜色！",
-    "我想剪个头发，你能帮帮我吗？",
-    "我想要铜色的长卷发，再配上可爱的刘海！",
-    "我想要金色的长卷发，发尾带花纹，还有金色刘海和小发髻！",
-    "请帮我剪短发拉直：上面是淡紫色，下面是玫瑰粉，再加柔柔的刘海。",
-    "我想要披肩的粉色卷发，带一点紫色，还要刘海！",
-    "我想要浅棕和巧克力色的短波浪发，再加刘海。",
-    "我想要满头的长波浪发，染上漂亮的花纹颜色！",
-    "我想要彩虹色的短波浪发，彩虹刘海，再加一个挑染的发髻！",
-    "我想要彩虹色的短卷发，下面是亮亮的挑染，还要刘海！",
-    "我想要披肩的金色波浪发，带几缕奶油色挑染。",
-    "我想要粉色的长直发，带雪白的挑染，头顶再加一个可爱的发髻！",
-    "我想要绿色的长卷发，发尾是薄荷色，再配雪白的刘海！",
-    "我想要带亮色挑染和白色条纹的长卷发，头顶是很短的卷发。",
-    "我想要天蓝色的长卷发，发尾短短的紫色，头顶短卷发，再加一个发髻！",
-    "我想要花纹颜色的长直发，再点缀一些彩虹色。",
-    "我想要满是亮色挑染的长卷发，刘海也要一样的！",
-    "我想要两种花纹颜色的短卷发，再配上花纹刘海！",
+constexpr LevelWishes kLevelWishesChinese{{
+#include "LevelWishesChinese.inc"
 }};
+
+constexpr LevelWishes kLevelWishesFrench{{
+#include "LevelWishesFrench.inc"
+}};
+
+constexpr LevelWishes kLevelWishesKorean{{
+#include "LevelWishesKorean.inc"
+}};
+
+// The languages whose players read (and hear) the wishes in their own language; every other
+// language shows the English wishes.
+struct WrittenWishes {
+    const char* language;
+    const LevelWishes* wishes;
+};
+constexpr WrittenWishes kWrittenWishes[] = {
+    {"Chinese", &kLevelWishesChinese},
+    {"French", &kLevelWishesFrench},
+    {"Korean", &kLevelWishesKorean},
+};
+
+const LevelWishes& wishesFor(const std::string& language)
+{
+    for (const WrittenWishes& written : kWrittenWishes)
+        if (language == written.language)
+            return *written.wishes;
+    return kLevelWishes;
+}
 
 struct FontsRow {
     const char* key;
@@ -104,12 +119,20 @@ int wishLevel(const char* key)
     return std::sscanf(key, "fid_p002_dialog_%d", &level) == 1 ? level : 0;
 }
 
+// A wish the language's file lacks shows in English, as its voice line then plays in English.
+const char* wishText(const LevelWishes& wishes, int level)
+{
+    if (level < 1 || level > 18)
+        return "";
+    const char* text = wishes[size_t(level - 1)];
+    return *text ? text : kLevelWishes[size_t(level - 1)];
+}
+
 template <size_t N>
-void insertRows(const FontsRow (&rows)[N], const std::array<const char*, 18>& wishes)
+void insertRows(const FontsRow (&rows)[N], const LevelWishes& wishes)
 {
     for (const FontsRow& row : rows) {
-        const int level = wishLevel(row.key);
-        const char* text = row.text ? row.text : (level >= 1 && level <= 18 ? wishes[level - 1] : "");
+        const char* text = row.text ? row.text : wishText(wishes, wishLevel(row.key));
         ConfigDataTemplate<FontsTemplate>::insert({row.key, row.cssStyle, row.useText, text});
     }
 }
@@ -120,8 +143,9 @@ void FontsTemplate::InitData()
 {
     if (!ConfigDataTemplate<FontsTemplate>::beginBuild())
         return;
-    if (ConfigDataTemplate<FontsTemplate>::lastLoadLanguage == "Chinese")
-        insertRows(kRowsChinese, kLevelWishesChinese);
+    const std::string& language = ConfigDataTemplate<FontsTemplate>::lastLoadLanguage;
+    if (language == "Chinese")
+        insertRows(kRowsChinese, wishesFor(language));
     else
-        insertRows(kRows, kLevelWishes);
+        insertRows(kRows, wishesFor(language));
 }

@@ -12,6 +12,8 @@ struct FontsTemplate {
     bool useText = false;
     std::string text;
 
-    // Two row sets, Chinese and every other language, with the same ids in the same order.
+    // Two row sets, Chinese and every other language, with the same ids in the same order. The
+    // customers' wishes are in the player's language where it has them written (Chinese, French,
+    // Korean), in English otherwise.
     static void InitData();
 };

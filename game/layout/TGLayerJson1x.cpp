@@ -568,16 +568,16 @@ engine::FiniteTimeAction* TGLayerJson1x::readJsonNodeAnimationFrame(Node* node, 
                       parent->getAnchorPoint().y * parent->getContentSize().height);
     const Vec2 position(Json_getFloat(frame, "positionx", 0.0f) + origin.x,
                         Json_getFloat(frame, "positiony", 0.0f) + origin.y);
-    engine::ActionInterval* step = engine::Spawn::create(
-        engine::MoveTo::create(duration, position), engine::RotateTo::create(duration, Json_getFloat(frame, "rotation", 0.0f)),
-        engine::ScaleTo::create(duration, Json_getFloat(frame, "scalex", 1.0f), Json_getFloat(frame, "scaley", 1.0f)),
-        engine::FadeTo::create(duration, byteOf(frame, "opacity", 255)));
-    if (!step)
-        return nullptr;
+    // Each change is eased on its own: a curve that overshoots (back, elastic) would otherwise
+    // carry the step past its end, which finishes all four changes early.
     const int tween = Json_getInt(frame, "tweenType", 0);
-    if (tween >= 1 && tween <= int(std::size(kEases)))
-        return kEases[tween - 1](step);
-    return step;
+    const EaseMaker ease = tween >= 1 && tween <= int(std::size(kEases)) ? kEases[tween - 1] : nullptr;
+    auto eased = [ease](engine::ActionInterval* change) { return ease && change ? ease(change) : change; };
+    return engine::Spawn::create(
+        eased(engine::MoveTo::create(duration, position)),
+        eased(engine::RotateTo::create(duration, Json_getFloat(frame, "rotation", 0.0f))),
+        eased(engine::ScaleTo::create(duration, Json_getFloat(frame, "scalex", 1.0f), Json_getFloat(frame, "scaley", 1.0f))),
+        eased(engine::FadeTo::create(duration, byteOf(frame, "opacity", 255))));
 }
 
 const TGJsonAnimation* TGLayerJson1x::getJsonAnimation(const std::string& name) const

@@ -265,6 +265,7 @@ void Loading::showNextScene()
         return;
     s_isLoading = false;
     KVToolbar::setBackKeyEnabled(true);
+    _handedOver = true;
     s_lastSwitch.shownMs = TGUtils::millisecond();
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(_nextScene.get());
@@ -275,5 +276,11 @@ void Loading::showNextScene()
 void Loading::onExit()
 {
     removeListeners();
+    // Taken off the stage before its scene was shown (another scene replaced it): the switch
+    // is over all the same, and the back key must not stay off.
+    if (!_handedOver && s_isLoading) {
+        s_isLoading = false;
+        KVToolbar::setBackKeyEnabled(true);
+    }
     TGLayer::onExit();
 }

@@ -108,4 +108,5 @@ private:
     engine::RefPtr<PBase> _nextScene;
     int _ticks = 0;
     bool _sceneCreated = false;
+    bool _handedOver = false;
 };

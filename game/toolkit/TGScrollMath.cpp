@@ -7,12 +7,14 @@ namespace TGScrollMath {
 
 float pageCount(float contentLength, float windowLength)
 {
-    if (contentLength <= 0.0f || windowLength <= 0.0f)
+    if (!(contentLength > 0.0f) || !(windowLength > 0.0f))
         return 0.0f;
     const double pages = double(contentLength) / double(windowLength);
+    if (!(pages < double(kMaxPageCount)))
+        return kMaxPageCount;
     const double whole = std::floor(pages);
     const double count = whole + (pages - whole > kPageTolerance ? 1.0 : 0.0);
-    return float(std::max(count, 1.0));
+    return float(std::clamp(count, 1.0, double(kMaxPageCount)));
 }
 
 Limits horizontalLimits(float firstPage, float contentWidth, float windowWidth, float firstSpace, float lastSpace)

@@ -24,7 +24,10 @@ constexpr int64_t kFlingGainMs = 200;
 constexpr float kPageTurnDistance = 100.0f;
 
 // The whole windows of the strip, plus one for a remainder of more than the tolerance. A strip
-// with content has at least one page; none has none.
+// with content has at least one page; none has none. A window far smaller than its content
+// (a layout's nonsense sizes) counts no more than kMaxPageCount pages, which every caller may
+// take as an int.
+constexpr float kMaxPageCount = 1 << 20;
 float pageCount(float contentLength, float windowLength);
 
 struct Limits {

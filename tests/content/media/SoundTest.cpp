@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 #include <cmath>
@@ -108,20 +110,66 @@ double rmsDb(const std::string& path)
     return l.rms > 0.0 ? 20.0 * std::log10(l.rms) : -120.0;
 }
 
-// Every spoken line, in every language, at one loudness; the music about 8 dB under them.
+std::map<std::string, std::string> readTabFile(const fs::path& path);
+
+// What the generator spoke: file (with its language folder) -> text.
+std::map<std::string, std::string> spokenLines()
+{
+    return readTabFile(fs::path(mediatest::assetsDir()) / ".." / "content-cache/media/spoken.tsv");
+}
+
+const char* const kLanguageFolders[] = {"", "zh-cn/", "fr-fr/", "ko-kr/"};
+
+std::string folderOf(const std::string& file)
+{
+    return file.substr(0, file.find("sound/"));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Every spoken line, in every language, is heard, ends in time and sits at the one loudness
+// (-17 dB RMS of full scale); both carols sit about 8 dB under the voices. The figures are
+// printed as a table.
 TEST(Sounds, VoicesShareOneLoudnessAndTheMusicSitsUnderThem)
 {
+    const auto spoken = spokenLines();
+    ASSERT_FALSE(spoken.empty()) << "the generator's record of spoken lines is missing";
+    std::map<std::string, std::vector<double>> byLanguage;
     std::vector<double> voices;
-    for (const std::string folder : {"", "zh-cn/"})
-        for (const char* line : {"sound/title.mp3", "sound/tip02.mp3", "sound/model03.mp3", "sound/level001.mp3",
-                                 "sound/level017.mp3", "sound/result03.mp3"}) {
-            const double db = rmsDb(folder + line);
-            EXPECT_NEAR(db, -17.5, 1.5) << folder << line;
-            voices.push_back(db);
-        }
-    const double voice = std::accumulate(voices.begin(), voices.end(), 0.0) / double(voices.size());
-    for (const char* music : {"sound/bgm_1.mp3", "sound/bgm_2.mp3"})
-        EXPECT_NEAR(voice - rmsDb(music), 8.0, 1.5) << music;
+    for (const auto& [file, text] : spoken) {
+        SCOPED_TRACE(file + ": " + text);
+        const engine::DecodeResult decoded = decodeAsset(file);
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        const double seconds = decoded.sound.getDuration();
+        EXPECT_GE(seconds, 0.4);
+        // the arrival scene moves on after 8 s: the customer's wish must be over by then
+        EXPECT_LE(seconds, file.find("sound/level") != std::string::npos ? 7.5 : 8.0);
+        const Loudness l = loudness(decoded.sound.samples, 0, decoded.sound.samples.size());
+        EXPECT_GT(l.peak, 0.25) << "too quiet";
+        EXPECT_LT(l.peak, 0.999) << "clipped";
+        const double db = 20.0 * std::log10(std::max(l.rms, 1e-6));
+        EXPECT_NEAR(db, -17.0, 0.25);
+        byLanguage[folderOf(file)].push_back(db);
+        voices.push_back(db);
+    }
+    for (const char* folder : kLanguageFolders)
+        EXPECT_EQ(byLanguage[folder].size(), 46u) << "lines spoken in \"" << folder << "\"";
+
+    std::printf("loudness (dB RMS of full scale)   lines    min  median    max\n");
+    for (const auto& [folder, dbs] : byLanguage)
+        std::printf("  voices %-24s %5zu %6.2f %7.2f %6.2f\n", folder.empty() ? "en" : folder.c_str(), dbs.size(),
+                    *std::min_element(dbs.begin(), dbs.end()), median(dbs), *std::max_element(dbs.begin(), dbs.end()));
+    const double voice = median(voices);
+    for (const char* music : {"sound/bgm_1.mp3", "sound/bgm_2.mp3"}) {
+        const double db = rmsDb(music);
+        std::printf("  %-31s %5d %6.2f   (%.2f dB under the voices' median)\n", music, 1, db, voice - db);
+        EXPECT_NEAR(voice - db, 8.0, 0.5) << music;
+    }
 }
 
 struct LoopCase {
@@ -187,10 +235,10 @@ TEST(Sounds, EachLevelKeySpeaksItsOwnLevelsWish)
         {13, "sound/level018.mp3"}, {14, "sound/level016.mp3"}, {15, "sound/level013.mp3"},
         {16, "sound/level015.mp3"}, {17, "sound/level006.mp3"}, {18, "sound/level017.mp3"},
     };
-    const auto spoken = readTabFile(fs::path(mediatest::assetsDir()) / ".." / "content-cache/media/spoken.tsv");
+    const auto spoken = spokenLines();
     ASSERT_FALSE(spoken.empty()) << "the generator's record of spoken lines is missing";
-    // English, and the Chinese lines in the folder the search path puts first for Chinese
-    for (const std::string folder : {"", "zh-cn/"}) {
+    // English, and each written language's lines in the folder the search path puts first for it
+    for (const std::string folder : kLanguageFolders) {
         const auto wishes = readTabFile(fs::path(sourceDir()) / "content/texts" / folder / "level_wishes.tsv");
         std::set<std::string> files;
         for (const auto& [level, file] : keyFiles) {

@@ -98,11 +98,13 @@ TEST_F(WorkerStress, WorkersShareFilesTexturesAndObjectsWithTheRunningFrames)
                 }
                 Node::create(); // made and dropped: ends with this thread's pool
                 Delivery delivery{RefPtr<Node>(root), image ? image->width : 0};
+                // The pool lets go of its hold before the tree is handed over, so the main
+                // thread always receives it with the one reference the delivery holds.
+                AutoreleasePool::current().clear();
                 {
                     Lock lock(mutex);
                     delivered.push_back(std::move(delivery));
                 }
-                AutoreleasePool::current().clear();
             }
             ++workersDone;
         });

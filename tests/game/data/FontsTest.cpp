@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DataTestSupport.h"
 #include "game/data/FontsSingle.h"
 #include "game/data/FontsTemplate.h"
+#include "game/data/LevelTemplate.h"
 
 namespace {
 
@@ -377,6 +382,129 @@ TEST_F(TextTable, TheWishesComeFromTheLevelWishesFile)
         ++lines;
     }
     EXPECT_EQ(lines, 18);
+}
+
+// A language that writes its own wishes, and the folder of its texts and voices.
+struct WrittenLanguage {
+    int number;
+    const char* folder;
+};
+const WrittenLanguage kWrittenLanguages[] = {{0, ""}, {1, "zh-cn/"}, {2, "fr-fr/"}, {8, "ko-kr/"}};
+
+// level -> wish of content/texts/<folder>level_wishes.tsv
+std::map<int, std::string> wishFile(const std::string& folder)
+{
+    std::map<int, std::string> wishes;
+    const char* source = std::getenv("FROSTLOCKS_SOURCE");
+    std::ifstream file(std::string(source ? source : ".") + "/content/texts/" + folder + "level_wishes.tsv");
+    for (std::string line; std::getline(file, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && !line.empty() && line[0] != '#')
+            wishes[std::atoi(line.c_str())] = line.substr(tab + 1);
+    }
+    return wishes;
+}
+
+std::string wishId(int level)
+{
+    char id[32];
+    std::snprintf(id, sizeof id, "fid_p002_dialog_%03d", level);
+    return id;
+}
+
+// The screen shows each language's wishes from the very file its voices speak; a language
+// without written wishes of its own shows the English ones.
+TEST_F(TextTable, EveryWrittenLanguageShowsTheWishesItsVoicesSpeak)
+{
+    const std::map<int, std::string> english = wishFile("");
+    for (const WrittenLanguage& language : kWrittenLanguages) {
+        SCOPED_TRACE(language.folder);
+        const std::map<int, std::string> wishes = wishFile(language.folder);
+        ASSERT_EQ(wishes.size(), 18u) << "a level without its wish, or a level that is not 1..18";
+        ConfigLanguageSetting::instance()->setCurLanguage(language.number);
+        for (const auto& [level, wish] : wishes) {
+            ASSERT_NE(Fonts::Tem(wishId(level)), nullptr) << level;
+            EXPECT_EQ(Fonts::Tem(wishId(level))->text, wish) << level;
+            if (language.number != 0) {
+                EXPECT_NE(wish, english.at(level)) << level << " is left in English";
+            }
+        }
+    }
+    for (int untranslated : {4, 6, 9}) { // German, Dutch, Japanese
+        ConfigLanguageSetting::instance()->setCurLanguage(untranslated);
+        EXPECT_EQ(Fonts::Tem(wishId(7))->text, english.at(7)) << untranslated;
+        EXPECT_EQ(Fonts::Tem("fid_p002_current")->cssStyle, "fonts_css_3") << untranslated;
+    }
+}
+
+// The hair kinds the tools make, as each language's wishes name them. A wish names exactly the
+// kinds its level's target look has: ringlets are never "wavy", crimps and waves never "curls".
+struct HairWords {
+    const char* folder;
+    std::map<int, std::vector<std::string>> kinds; // hair type -> words that name it (any one)
+};
+
+const HairWords kHairWords[] = {
+    {"", {{2, {"straight"}}, {3, {"wave", "wavy"}}, {4, {"ringlet"}}, {5, {"crimp"}}, {6, {"curl"}}}},
+    {"zh-cn/", {{2, {"直"}}, {3, {"波浪"}}, {4, {"螺旋卷"}}, {5, {"玉米烫"}}, {6, {"卷发"}}}},
+    {"fr-fr/", {{2, {"raide"}}, {3, {"ondul", "vague"}}, {4, {"anglaise"}}, {5, {"gaufr"}}, {6, {"boucl"}}}},
+    {"ko-kr/", {{2, {"생머리"}}, {3, {"물결", "웨이브"}}, {4, {"나선"}}, {5, {"지그재그"}}, {6, {"곱슬"}}}},
+};
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+TEST_F(TextTable, EachWishNamesTheHairKindsOfItsTargetLook)
+{
+    ConfigLanguageSetting::instance()->setCurLanguage(0);
+    for (const HairWords& language : kHairWords) {
+        const std::map<int, std::string> wishes = wishFile(language.folder);
+        ASSERT_EQ(wishes.size(), 18u) << language.folder;
+        for (const auto& [level, wish] : wishes) {
+            SCOPED_TRACE(std::string(language.folder) + "level " + std::to_string(level) + ": " + wish);
+            const LevelTemplate* target = ConfigDataTemplate<LevelTemplate>::Tem("Level" + std::to_string(level));
+            ASSERT_NE(target, nullptr);
+            std::set<int> types;
+            std::stringstream list(target->hairTypes);
+            for (std::string type; std::getline(list, type, ',');)
+                types.insert(std::atoi(type.c_str()));
+            if (level == 2)
+                types.clear(); // she asks for a haircut and leaves the rest to the stylist
+            for (const auto& [type, words] : language.kinds) {
+                const bool named = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+                    return lowered(wish).find(word) != std::string::npos;
+                });
+                EXPECT_EQ(named, types.count(type) == 1) << "hair type " << type << " (" << words.front() << ")";
+            }
+        }
+    }
+}
+
+// A French or Korean player, once the start has put her language's folder first, hears the
+// customer's wish (and every other line) from the generated lines of that folder.
+TEST(WrittenLanguageVoices, TheStartPutsTheLanguagesOwnVoicesFirst)
+{
+    struct Case {
+        const char* device;
+        const char* folder;
+    };
+    for (const Case& c : {Case{"French", "fr-fr/"}, Case{"Korean", "ko-kr/"}, Case{"English", ""}}) {
+        SCOPED_TRACE(c.device);
+        DataStage stage(c.device);
+        ConfigLanguageSetting::instance()->chooseStartLanguage();
+        for (const char* file : {"sound/level001.mp3", "sound/level017.mp3", "sound/tip04_5.mp3", "sound/title.mp3"}) {
+            const std::filesystem::path found = engine::Files::getInstance().fullPathForFilename(file);
+            const char* assets = std::getenv("FROSTLOCKS_ASSETS");
+            ASSERT_NE(assets, nullptr);
+            EXPECT_EQ(std::filesystem::weakly_canonical(found),
+                      std::filesystem::weakly_canonical(std::filesystem::path(assets) / c.folder / file));
+        }
+        Fonts::Release();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/EaseActions.h"
+#include "engine/actions/Easing.h"
 #include "engine/actions/ComposedActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Image.h"
@@ -18,6 +19,8 @@
 #include "game/layout/TGLayerJson1x.h"
 #include "game/toolkit/TGButton.h"
 #include "game/toolkit/TGHScrollLayer.h"
+#include "game/toolkit/TGLayer.h"
+#include "game/toolkit/TGSkeletonAnimation.h"
 #include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGVScrollLayer.h"
 
@@ -137,6 +140,120 @@ TEST_F(Layout1xReaderTest, KindsAndTheDefaultsOfTheirOptions)
     EXPECT_EQ(layout->getSubNode("underMystery"), nullptr);
     EXPECT_EQ(layout->getSubNode("noFiles"), nullptr);
     EXPECT_EQ(layout->getSubNodeCount(), 3);
+}
+
+TEST_F(Layout1xReaderTest, ScrollKindsTakeTheirDirectionPageModeAndClip)
+{
+    const struct {
+        const char* classname;
+        const char* options;
+        bool horizontal, pageView, clip;
+    } cases[] = {
+        {"ScrollView", "", true, false, false}, // "direction" 2 by default
+        {"ScrollView", R"(, "direction": 1, "editorClipAble": true)", false, false, true},
+        {"ListView", R"(, "direction": 2)", true, false, false},
+        {"ListView", R"(, "direction": 0)", true, false, false}, // only 1 is vertical
+        {"PageView", R"(, "direction": 1, "editorClipAble": true)", false, true, true},
+        {"PageView", "", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.classname) + c.options);
+        TGLayerJson1x* layout = build1x(file1x(widget(
+            c.classname, std::string(R"("name": "s", "width": 120, "height": 80)") + c.options,
+            widget("Panel", R"("name": "a", "width": 40, "height": 40)") + "," +
+                widget("Panel", R"("name": "b", "width": 40, "height": 40)"))));
+        ASSERT_NE(layout, nullptr);
+        auto* scroll = dynamic_cast<TGScrollLayer*>(layout->getSubNode("s"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->isHScrollbox(), c.horizontal);
+        EXPECT_EQ(dynamic_cast<TGHScrollLayer*>(scroll) != nullptr, c.horizontal);
+        EXPECT_EQ(scroll->isPageViewMode(), c.pageView);
+        EXPECT_EQ(scroll->isClipAreaEnabled(), c.clip);
+        EXPECT_EQ(scroll->getContentSize(), engine::Size(120, 80));
+        EXPECT_EQ(scroll->getName(), "s");
+        // The children became the layer's items.
+        EXPECT_EQ(scroll->getItemCount(), 2);
+    }
+}
+
+TEST_F(Layout1xReaderTest, PanelsLabelsTitlesAndBitmapFontsReadTheirOptions)
+{
+    TGLayerJson1x* layout = build1x(file1x(
+        widget("Panel", R"("name": "clipped", "width": 60, "height": 30, "clipAble": true)") + "," +
+        widget("Panel", R"("name": "open", "width": 60, "height": 30)") + "," +
+        widget("Label", R"("name": "sized", "text": "Hi", "areaWidth": 120, "areaHeight": 40, "hAlignment": 2,
+                "vAlignment": 0, "fontName": "fonts/DejaVuSans.ttf", "fontSize": 30, "colorR": 200, "colorG": 0,
+                "colorB": 0)") + "," +
+        widget("Label", R"("name": "plain")") + "," +
+        widget("Button", R"("name": "titled", "normalData": {"path": "test/red.png"}, "text": "Go",
+                "fontName": "fonts/DejaVuSans.ttf")") + "," +
+        widget("Button", R"("name": "untitled", "normalData": {"path": "test/red.png"}, "text": "Go")") + "," +
+        widget("LabelBMFont", R"("name": "digits", "fileNameData": {"path": "layout/digits.fnt"}, "text": "42",
+                "ignoreSize": false, "width": 90, "height": 30, "opacity": 100)")));
+    ASSERT_NE(layout, nullptr);
+
+    auto* clipped = dynamic_cast<TGLayer*>(layout->getSubNode("clipped"));
+    ASSERT_NE(clipped, nullptr);
+    EXPECT_TRUE(clipped->isClipAreaEnabled());
+    EXPECT_EQ(clipped->getClipArea(), engine::Rect(0, 0, 60, 30));
+    EXPECT_FALSE(clipped->isClipAreaInParentSpace());
+    EXPECT_FALSE(dynamic_cast<TGLayer*>(layout->getSubNode("open"))->isClipAreaEnabled());
+
+    engine::Label* sized = layout->getSubLabel("sized");
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->getDimensions(), engine::Size(120, 40));
+    EXPECT_EQ(sized->getHorizontalAlignment(), engine::TextHAlignment::Right);
+    EXPECT_EQ(sized->getVerticalAlignment(), engine::TextVAlignment::Top);
+    EXPECT_EQ(sized->getTTFConfig().fontFilePath, "fonts/DejaVuSans.ttf");
+    EXPECT_FLOAT_EQ(sized->getTTFConfig().fontSize, 30.0f);
+    engine::Label* plain = layout->getSubLabel("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getVerticalAlignment(), engine::TextVAlignment::Center);
+    EXPECT_FLOAT_EQ(plain->getSystemFontSize(), 20.0f); // no font of its own: the system font
+    EXPECT_EQ(plain->getString(), "");
+
+    // A title needs both its text and its font; its size is 20 and its colour white unless given.
+    TGButton* titled = layout->getSubButton("titled");
+    ASSERT_NE(titled, nullptr);
+    ASSERT_NE(titled->getTitleControl(), nullptr);
+    EXPECT_EQ(titled->getTitleControl()->getString(), "Go");
+    EXPECT_FLOAT_EQ(titled->getTitleControl()->getTTFConfig().fontSize, 20.0f);
+    EXPECT_EQ(titled->getTitleControl()->getTextColor(), engine::Color4B(255, 255, 255, 255));
+    ASSERT_NE(layout->getSubButton("untitled"), nullptr);
+    EXPECT_EQ(layout->getSubButton("untitled")->getTitleControl(), nullptr);
+
+    engine::Label* digits = layout->getSubLabel("digits");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getBMFontFilePath(), "layout/digits.fnt");
+    EXPECT_EQ(digits->getString(), "42");
+    EXPECT_EQ(digits->getOpacity(), 100);
+    EXPECT_EQ(digits->getContentSize(), engine::Size(90, 30));
+}
+
+TEST_F(Layout1xReaderTest, ASkeletonWidgetPlaysItsAnimationAndTakesItsTouchSize)
+{
+    const std::string files = R"(\"JsonFile\": \"skeleton/testbed/snowman.json\", \"AtlasFile\": \"skeleton/testbed/snowman.atlas\")";
+    TGLayerJson1x* layout = build1x(file1x(
+        widget("KVSpineView", R"("name": "dancer", "ignoreSize": false, "width": 80, "height": 120, "x": 10,
+                "customProperty": "{)" + files + R"(, \"Skin\": \"default\", \"Animation\": \"dance\", \"AniLoop\": true}")") +
+        "," + widget("KVSpineView", R"("name": "still", "customProperty": "{)" + files + R"(}")") + "," +
+        widget("KVSpineView", R"("name": "broken", "customProperty": "{not json")")));
+    ASSERT_NE(layout, nullptr);
+    auto* dancer = dynamic_cast<TGSkeletonAnimation*>(layout->getSubNode("dancer"));
+    ASSERT_NE(dancer, nullptr);
+    EXPECT_EQ(dancer->getSkeletonDataFile(), "skeleton/testbed/snowman.json");
+    ASSERT_NE(dancer->getCurrent(0), nullptr);
+    EXPECT_EQ(dancer->getAnimationName(0), "dance");
+    EXPECT_TRUE(dancer->getCurrent(0)->getLoop());
+    EXPECT_TRUE(dancer->hasCustomizeTouchRect());
+    EXPECT_EQ(dancer->getCustomizeTouchRect().size, engine::Size(80, 120));
+    EXPECT_FLOAT_EQ(dancer->getPositionX(), 10.0f);
+
+    auto* still = dynamic_cast<TGSkeletonAnimation*>(layout->getSubNode("still"));
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->getCurrent(0), nullptr);
+    EXPECT_FALSE(still->hasCustomizeTouchRect());
+    EXPECT_EQ(layout->getSubNode("broken"), nullptr);
 }
 
 TEST_F(Layout1xReaderTest, AButtonWithAPressedPictureSwapsPicturesInsteadOfDarkening)
@@ -306,6 +423,55 @@ TEST_F(Layout1xReaderTest, TweenTypesEaseTheStep)
         // The root is anchored at its corner: the move's numbers are the moon's own.
         EXPECT_NEAR(layout->getSubNode("moon")->getPositionX(), c.expectedAtHalf, 1.0f);
         layout->stopAllAnimation();
+    }
+}
+
+// Every "tweenType" and the curve it eases a 0 -> 100 move by, in the order of the format's
+// table; 0 and numbers outside the table move linearly.
+TEST_F(Layout1xReaderTest, EveryTweenTypeEasesByItsCurve)
+{
+    namespace ease = engine::easing;
+    using Curve = float (*)(float);
+    const struct {
+        int tween;
+        Curve curve;
+    } rows[] = {
+        {0, ease::linear},
+        {1, ease::sineIn},           {2, ease::sineOut},           {3, ease::sineInOut},
+        {4, ease::quadraticIn},      {5, ease::quadraticOut},      {6, ease::quadraticInOut},
+        {7, ease::cubicIn},          {8, ease::cubicOut},          {9, ease::cubicInOut},
+        {10, ease::quarticIn},       {11, ease::quarticOut},       {12, ease::quarticInOut},
+        {13, ease::quinticIn},       {14, ease::quinticOut},       {15, ease::quinticInOut},
+        {16, ease::exponentialIn},   {17, ease::exponentialOut},   {18, ease::exponentialInOut},
+        {19, ease::circleIn},        {20, ease::circleOut},        {21, ease::circleInOut},
+        {22, [](float t) { return ease::elasticIn(t, ease::kDefaultElasticPeriod); }},
+        {23, ease::backOut},         {24, ease::backInOut},
+        {25, ease::bounceIn},        {26, ease::bounceOut},        {27, ease::bounceInOut},
+        {28, ease::linear},          {-3, ease::linear},
+    };
+    // One node per row, all moved by one animation of a single 1 s step.
+    std::string widgets, nodes;
+    for (const auto& row : rows) {
+        const std::string name = "n" + std::to_string(row.tween);
+        widgets += std::string(widgets.empty() ? "" : ",") + widget("Panel", R"("name": ")" + name + R"(")");
+        nodes += std::string(nodes.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "actionframelist": [{"frameid": 0},
+                 {"frameid": 10, "positionx": 100, "tweenType": )" + std::to_string(row.tween) + "}]}";
+    }
+    TGLayerJson1x* layout = build1x(file1x(
+        widgets, R"("animation": {"actionlist": [{"name": "all", "unittime": 0.1, "actionnodelist": [)" + nodes + "]}]}"));
+    ASSERT_NE(layout, nullptr);
+    layout->playAnimation("all");
+    int stepped = 0;
+    for (const int frames : {18, 48}) {
+        stepFrames(frames - stepped);
+        stepped = frames;
+        const float t = float(frames) / 60.0f;
+        for (const auto& row : rows) {
+            engine::Node* node = layout->getSubNode("n" + std::to_string(row.tween));
+            ASSERT_NE(node, nullptr);
+            EXPECT_NEAR(node->getPositionX(), 100.0f * row.curve(t), 0.5f)
+                << "tweenType " << row.tween << " at " << t << " s";
+        }
     }
 }
 

@@ -173,6 +173,37 @@ TEST_F(LayoutPreloadTest, NestedLayoutsAndSkeletonStagesAreTasksOfTheirOwn)
     EXPECT_NE(engine::TextureCache::getInstance().findTexture("skeleton/testbed/snowman.png"), nullptr);
 }
 
+// The loading screen waits for a count of 0: it may reach 0 only once every request, its
+// nested layouts and its skeleton stages are finished, on the engine clock and with
+// free-running workers alike.
+TEST_F(LayoutPreloadTest, TheTaskCountReachesZeroOnlyWhenEverythingIsFinished)
+{
+    for (const auto mode : {engine::BackgroundQueue::Mode::EngineClock, engine::BackgroundQueue::Mode::Asynchronous}) {
+        engine::BackgroundQueue::getInstance().setMode(mode, 1);
+        TGSkeletonDataCache::getInstance()->removeAllSkeletonData();
+        starts.clear();
+        completes.clear();
+        int layoutTag = 0, spineTag = 0;
+        preload()->asyncPreload(kLayout, &layoutTag);
+        preload()->asyncPreloadSpine(kSnowman, kSnowmanAtlas, &spineTag);
+        EXPECT_EQ(preload()->getTaskCount(), 2);
+        int frames = 0;
+        while (preload()->getTaskCount() > 0 && frames < 60000) {
+            if (mode == engine::BackgroundQueue::Mode::Asynchronous)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            runFrame();
+            ++frames;
+        }
+        SCOPED_TRACE(mode == engine::BackgroundQueue::Mode::EngineClock ? "engine clock" : "free-running");
+        ASSERT_EQ(preload()->getTaskCount(), 0);
+        EXPECT_EQ(completes[&layoutTag], 1);
+        EXPECT_EQ(completes[&spineTag], 1);
+        EXPECT_EQ(completes[nullptr], 1); // the nested badge
+        EXPECT_NE(TGSkeletonDataCache::getInstance()->getSkeletonData(kSnowman), nullptr);
+        EXPECT_FALSE(preload()->isBusy());
+    }
+}
+
 TEST_F(LayoutPreloadTest, TheSkeletonCacheLoadsInTheBackgroundThroughThePreloader)
 {
     int tag = 0;
@@ -225,17 +256,22 @@ void stress(std::map<void*, int>& starts, std::map<void*, int>& completes, const
     // Shared with the callbacks, which outlive this function if the run does not end.
     auto tags = std::make_shared<std::vector<int>>(kRequests);
     auto done = std::make_shared<int>(0);
-    const bool haveV1 = engine::Files::getInstance().isFileExist(kLayoutV1);
+    // Every layout of the content: both formats, one nesting another, skeletons in both; every
+    // fourth request a skeleton of its own.
+    std::vector<std::string> layouts;
+    for (const char* file : {kLayout, kBadge, kLayoutV1, "game/json/p002_hair_model.json", "game/json/infoDialog.json",
+                             "game/json/snapshot.json", "game/json/testbed_dialog_confirm.json"})
+        if (engine::Files::getInstance().isFileExist(file))
+            layouts.push_back(file);
+    EXPECT_GE(layouts.size(), 3u);
     TGLayerJsonPreload* preload = TGLayerJsonPreload::getInstance();
     for (int i = 0; i < kRequests; ++i) {
         auto count = [done, tags](const std::string&, void*) { ++*done; };
         void* tag = &(*tags)[size_t(i)];
-        switch (i % 4) {
-        case 0: preload->asyncPreload(kLayout, tag, count); break;
-        case 1: preload->asyncPreload(kBadge, tag, count); break;
-        case 2: preload->asyncPreloadSpine(kSnowman, kSnowmanAtlas, tag, count); break;
-        default: preload->asyncPreload(haveV1 ? kLayoutV1 : kLayout, tag, count); break;
-        }
+        if (i % 4 == 3)
+            preload->asyncPreloadSpine(kSnowman, kSnowmanAtlas, tag, count);
+        else
+            preload->asyncPreload(layouts[size_t(i) % layouts.size()], tag, count);
         if (i % 7 == 0)
             runFrame();
     }

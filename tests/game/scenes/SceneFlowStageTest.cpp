@@ -20,6 +20,8 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/FadeTransition.h"
 #include "engine/scene/Scene.h"
@@ -232,6 +234,22 @@ TEST_F(SceneFlowStage, SecondSwitchWhileOneRunsIsIgnored)
     EXPECT_EQ(Loading::getRunningLoading(), nullptr);
 }
 
+TEST_F(SceneFlowStage, LoadingScreenReplacedBeforeItsSceneEndsTheSwitch)
+{
+    PPlaceholder::registerStandIn(kHangingId, &hangingPreload);
+    Loading::gotoScene(kHangingId, nullptr);
+    seconds(2.0f);
+    ASSERT_TRUE(loadingOnStage());
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    seconds(0.5f);
+    EXPECT_FALSE(loadingOnStage());
+    EXPECT_FALSE(Loading::isLoading());
+    EXPECT_TRUE(KVToolbar::isBackKeyEnabled());
+    PPlaceholder::registerStandIn(kPlainId, nullptr);
+    Loading::gotoScene(kPlainId, nullptr);
+    EXPECT_TRUE(until([] { return runningId() == kPlainId; }, 4.0f));
+}
+
 TEST_F(SceneFlowStage, CompletionAfterTheTimeOutBuildsNothingMore)
 {
     PPlaceholder::registerStandIn(kHangingId, &hangingPreload);
@@ -314,6 +332,33 @@ protected:
         return node;
     }
 };
+
+TEST_F(SceneBaseStage, PhotoWithAFramePictureCoversTheSceneForTheShotOnly)
+{
+    PBase* base = addScene(GameNumberCopy);
+    // A 64 x 32 green frame: stretched to the visible width, it covers the lowest 384 units.
+    engine::Image green(64, 32, engine::Color4B(20, 200, 60, 255));
+    const std::string frame = (folder / "frame.png").string();
+    ASSERT_TRUE(engine::ImageCodec::writeFile(green, frame, engine::ImageFormat::Png));
+    const size_t children = base->getChildren().size();
+
+    base->showSnapshot(frame.c_str());
+    const engine::Image* shot = TGUtils::getLastScreenShotImage();
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->height, 1363);
+    const engine::Color4B low = shot->at(100, 1363 - 100), high = shot->at(100, 1363 - 500);
+    EXPECT_TRUE(low.g > 180 && low.r < 60) << int(low.r) << "," << int(low.g) << "," << int(low.b);
+    EXPECT_FALSE(high.g > 180 && high.r < 60);
+    // The logo is in the lower right corner of the shot, over the frame.
+    const engine::Color4B corner = shot->at(768 - 40, 1363 - 40);
+    EXPECT_FALSE(corner.g > 180 && corner.r < 60);
+    // Frame and logo are gone again, and so is the frame's texture.
+    EXPECT_EQ(base->getChildren().size(), children);
+    EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(frame), nullptr);
+    EXPECT_FALSE(base->getPopupMenu()->isVisible());
+    base->onSnapshotClick(named("close"), nullptr);
+    EXPECT_TRUE(base->getPopupMenu()->isVisible());
+}
 
 TEST_F(SceneBaseStage, AlbumSaveThatFailsPutsTheAlbumBack)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/toolkit/TGScrollMath.h"
 
 namespace {
@@ -19,6 +21,12 @@ TEST(ScrollPageCount, RemaindersOfMoreThanFivePercentMakeAPage)
         EXPECT_EQ(pageCount(c.windows * 768.0f, 768.0f), c.pages) << c.windows << " windows";
     EXPECT_EQ(pageCount(0.0f, 768.0f), 0.0f);
     EXPECT_EQ(pageCount(500.0f, 0.0f), 0.0f);
+    // Sizes read from a file may be anything: the count stays a number an int can hold.
+    const float nan = std::nanf("");
+    EXPECT_EQ(pageCount(nan, 768.0f), 0.0f);
+    EXPECT_EQ(pageCount(500.0f, nan), 0.0f);
+    EXPECT_EQ(pageCount(1e30f, 1e-5f), kMaxPageCount);
+    EXPECT_EQ(pageCount(INFINITY, 768.0f), kMaxPageCount);
 }
 
 TEST(ScrollLimits, EndsFollowTheContentAndTheSpaces)
