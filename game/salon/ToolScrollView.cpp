@@ -2,7 +2,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/data/Common.h"
 #include "game/data/ItemTemplate.h"
 #include "game/layout/TGLayerJson2x.h"
@@ -14,6 +16,7 @@
 #include "game/scenes/PUtils.h"
 #include "game/toolkit/TGScrollItem.h"
 #include "game/toolkit/TGSprite.h"
+#include "game/toolkit/TGTouchEvent.h"
 #include "game/toolkit/TGTrackBar.h"
 #include "game/toolkit/TGVScrollLayer.h"
 
@@ -287,6 +290,11 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
         _itemScroll->removeFromParent();
         _itemScroll = nullptr;
     }
+    _draggedItem = nullptr;
+    if (_draggedPicture) {
+        _draggedPicture->removeFromParent();
+        _draggedPicture = nullptr;
+    }
     _itemScrollType = toolType;
     engine::Node* area = node("menu_layer");
     const float scale = area ? area->getScale() : 1.0f;
@@ -311,6 +319,8 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
                 PUtils::playItemBounceEffect(item->getIcon(), kBounceStep);
                 applyMakeItem(item);
             });
+            if (dragOutEnabled && !item->getIsCancel())
+                initItemDragOut(item);
         }
         items.emplace_back(TGScrollItem::create(item, MakeItem::kWidth, MakeItem::kHeight));
     }
@@ -328,6 +338,85 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
     _itemScroll->setTouchSwallowsTouches(true);
     engine::Node* parent = area && area->getParent() ? area->getParent() : static_cast<engine::Node*>(this);
     parent->addChild(_itemScroll, area ? area->getLocalZOrder() : 0);
+}
+
+void ToolScrollView::initItemDragOut(MakeItem* item)
+{
+    TGSprite* icon = item->getIcon();
+    icon->setMoveAble(true);
+    icon->setOnTouchAble([this](engine::Node*, TGTouchEvent*) { return !_itemScroll || !_itemScroll->isScrollPaused(); });
+    icon->setOnWillMoveTo([this, item](engine::Node*, TGTouchEvent* event) { return dragItemOut(item, event); });
+    icon->setOnMoveEnded([this, item](engine::Node*, TGTouchEvent* event) { dropDraggedItem(item, event); });
+}
+
+bool ToolScrollView::dragItemOut(MakeItem* item, TGTouchEvent* event)
+{
+    if (!event || !event->touch)
+        return false;
+    const engine::Vec2 finger = event->touch->getLocation() - engine::Vec2(kDragPictureLead, 0.0f);
+    if (_draggedItem == item && _draggedPicture) {
+        _draggedPicture->setPosition(_draggedPicture->getParent()->convertToNodeSpace(finger));
+        if (_state)
+            _state->onScrollMakeItemMovingCollision(item, event);
+        return false;
+    }
+    if (_draggedItem || !event->isDragOutLeft(ToolItem::kDragOutSlope, ToolItem::kDragOutCrossLimit,
+                                              ToolItem::kDragOutDistance))
+        return false;
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    TGSprite* icon = item->getIcon();
+    if (!scene || !icon)
+        return false;
+    event->setIsClick(false);
+    if (_itemScroll)
+        _itemScroll->pauseScroll();
+    // Clothes travel as their icon; the rest as the picture they put on.
+    engine::Node* picture = nullptr;
+    if (item->getNowToolType() != 20)
+        picture = TGSprite::create(item->getItemValue() + ".png");
+    if (!picture)
+        if (TGBase* copy = icon->clone(false, true))
+            picture = copy->nodeInstance();
+    if (!picture)
+        return false;
+    _draggedItem = item;
+    _draggedPicture = picture;
+    scene->addChild(picture, ToolItem::kOnSceneZOrder);
+    picture->setPosition(scene->convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition())));
+    picture->runAction(engine::MoveTo::create(0.1f, scene->convertToNodeSpace(finger)));
+    icon->setVisible(false);
+    Common::sound->play("Common:035");
+    return false;
+}
+
+void ToolScrollView::dropDraggedItem(MakeItem* item, TGTouchEvent* event)
+{
+    if (_draggedItem != item)
+        return;
+    _draggedItem = nullptr;
+    if (_itemScroll)
+        _itemScroll->resumeScroll();
+    TGSprite* icon = item->getIcon();
+    const bool accepted = !_state || _state->onScrollMakeItemMovingCollision(item, event);
+    if (accepted || !_draggedPicture || !icon) {
+        if (_draggedPicture)
+            _draggedPicture->removeFromParent();
+        _draggedPicture = nullptr;
+        // The icon stays in its list; the item goes on as a click puts it on.
+        if (icon)
+            icon->setVisible(true);
+        applyMakeItem(item);
+        return;
+    }
+    // A refused drop: the picture flies back to the icon's place, and the icon shows again.
+    engine::RefPtr<engine::Node> picture = std::move(_draggedPicture);
+    const engine::Vec2 home =
+        picture->getParent()->convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition()));
+    picture->runAction(engine::Sequence::create(engine::MoveTo::create(kRefusedItemSeconds, home),
+                                                engine::CallFunc::create([picture, icon = engine::RefPtr<TGSprite>(icon)] {
+                                                    icon->setVisible(true);
+                                                    picture->removeFromParent();
+                                                })));
 }
 
 void ToolScrollView::showItemScroll()
@@ -370,6 +459,9 @@ void ToolScrollView::applyMakeItem(MakeItem* item)
 void ToolScrollView::showPageToolView()
 {
     slidePagePanel(false);
+    // A tool carried out of the tray took the button away; the tray is back, so is the button.
+    if (TGBase* up = TGBase::convertToTGBase(node("up")))
+        up->setEnabled(true);
 }
 
 void ToolScrollView::hidePageToolView(bool enableUpButton)

@@ -33,6 +33,9 @@ public:
     static constexpr float kDemoMinSeconds = 0.3f;
     static constexpr float kDemoMaxSeconds = 1.5f;
     static constexpr float kDemoDelay = 0.5f;
+    // The dragged item's picture rides this far left of the finger.
+    static constexpr float kDragPictureLead = 30.0f;
+    static constexpr float kRefusedItemSeconds = 0.5f;
     static constexpr float kPageHideDrop = 300.0f;
     static constexpr float kUpHideDrop = 160.0f;
     static constexpr const char* kUpShowFile = "game/p002_hair/toolsScrollView/tsv_goDown.png";
@@ -102,6 +105,11 @@ private:
     void initUpButton();
     void slidePagePanel(bool hide);
     void showOnlyCurrentPage(bool only);
+    // Items that can be dragged out: a finger leaving the list to the left takes a picture of
+    // the item along, and letting go puts the item on as a click would.
+    void initItemDragOut(MakeItem* item);
+    bool dragItemOut(MakeItem* item, TGTouchEvent* event);
+    void dropDraggedItem(MakeItem* item, TGTouchEvent* event);
 
     static std::map<std::string, bool> s_demoed;
 
@@ -113,4 +121,6 @@ private:
     std::vector<PageItem*> _pages; // children of "PageView"
     TGTrackBar* _trackBar = nullptr; // a child of "pagebg"
     std::function<void()> _snapshot;
+    MakeItem* _draggedItem = nullptr;                 // an item of the open list
+    engine::RefPtr<engine::Node> _draggedPicture;     // on the running scene while dragged
 };

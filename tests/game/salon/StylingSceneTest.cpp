@@ -240,4 +240,24 @@ TEST_F(StylingScene, AListOfThreeItemsIsSpreadOverTheWindow)
     EXPECT_EQ(selectedItem(skin), "Skin001") << "the customer's own skin is marked";
 }
 
+TEST_F(StylingScene, AHatDraggedOutOfItsListGoesOnButBangsOnlyGoOnWithAClick)
+{
+    play(nextPages(2) + "tapnode tool_13\nwait 2.5\ndragnode Bangs003 400 1000 0.5\nwait 0.5\nstate bangs.json\n" +
+         kNextPage + "tapnode tool_17\nwait 2.5\ndragnode Headwear003 400 1000 0.5\nwait 0.5\nstate hat.json\n");
+    EXPECT_STREQ(state("bangs.json")["model"]["BangsKey"].GetString(), "") << "bangs are not dragged out";
+    const rapidjson::Document hat = state("hat.json");
+    EXPECT_STREQ(hat["model"]["HeadwearKey"].GetString(), "Headwear003");
+    EXPECT_EQ(selectedItem(hat), "Headwear003");
+}
+
+TEST_F(StylingScene, TheArrowHidesAndShowsTheTrayAfterAToolCameBack)
+{
+    // A tool's trip takes the tray and the arrow away; both are back when the tool is.
+    play(std::string("dragnode tool_2 ") + kBesideHer + " 0.5\nwait 0.5\nstate shown.json\n" +
+         "tapnode up\nwait 0.4\nstate hidden.json\ntapnode up\nwait 0.4\nstate again.json\n");
+    const double shown = (*tool(state("shown.json"), "tool_3"))["y"].GetDouble();
+    EXPECT_NEAR((*tool(state("hidden.json"), "tool_3"))["y"].GetDouble(), shown - 300.0, 0.5);
+    EXPECT_NEAR((*tool(state("again.json"), "tool_3"))["y"].GetDouble(), shown, 0.5);
+}
+
 } // namespace
