@@ -14,6 +14,9 @@ namespace {
 namespace geo = content::geometry;
 using namespace salon;
 
+// The backgrounds grow to cover the tallest screen (1706 units) as well.
+constexpr float kTallScale = 1706.0f / 1363.0f;
+
 const Rgb kBerry = Rgb::bytes(196, 40, 64);
 const Rgb kCream = Rgb::bytes(255, 248, 236);
 const Rgb kPine = Rgb::bytes(40, 140, 84);
@@ -263,14 +266,14 @@ std::string twoDigits(const char* format, int n)
 LayoutFile welcome()
 {
     Node top = root("welcome", geo::kScreenWidth, geo::kScreenHeight);
-    top.add(sprite("bg", "game/p002_hair/bg/bg001.png").at(geo::kCentreX, geo::kScreenHeight / 2));
-    top.add(sprite("title", "welcome/title.png").at(geo::kCentreX, 1090));
+    top.add(sprite("bg", "game/p002_hair/bg/bg001.png").at(geo::kCentreX, geo::kScreenHeight / 2).scale(kTallScale, kTallScale));
+    top.add(sprite("title", "welcome/title.png").at(geo::kCentreX, 1060));
     // The three customers stand in turn on the salon floor, each in a look of her own.
     struct Customer {
         float x, scale;
         int r, g, b;
     };
-    const Customer customers[3] = {{384, 1.55f, 255, 255, 255}, {400, 1.45f, 255, 236, 214}, {370, 1.6f, 250, 226, 240}};
+    const Customer customers[3] = {{384, 1.4f, 255, 255, 255}, {400, 1.32f, 255, 236, 214}, {370, 1.45f, 250, 226, 240}};
     for (int i = 1; i <= 3; ++i) {
         const Customer& c = customers[i - 1];
         top.add(spine(twoDigits("model%02i", i), "skeleton/customer/customer.json", "idle")
@@ -279,21 +282,21 @@ LayoutFile welcome()
                     .color(c.r, c.g, c.b)
                     .visible(i == 1));
     }
-    top.add(button("play", "welcome/play.png").at(geo::kCentreX, 880));
+    top.add(button("play", "welcome/play.png").at(geo::kCentreX, 850));
     return finish(kWelcomeFile, top);
 }
 
 // Where the five wall frames hang: three above, two below.
 geo::Point wallFrame(int n)
 {
-    static const geo::Point frames[kWallFrames] = {{150, 1030}, {384, 1050}, {618, 1030}, {267, 800}, {501, 800}};
+    static const geo::Point frames[kWallFrames] = {{170, 980}, {384, 1000}, {598, 980}, {277, 760}, {491, 760}};
     return frames[n - 1];
 }
 
 LayoutFile salonMain()
 {
     Node top = root("p001_main", geo::kScreenWidth, geo::kScreenHeight);
-    top.add(sprite("bg", "game/p002_hair/bg/bg002.png").at(geo::kCentreX, geo::kScreenHeight / 2));
+    top.add(sprite("bg", "game/p002_hair/bg/bg002.png").at(geo::kCentreX, geo::kScreenHeight / 2).scale(kTallScale, kTallScale));
     for (int n = 1; n <= kWallFrames; ++n) {
         const geo::Point at = wallFrame(n);
         top.add(sprite("photo_" + std::to_string(n), twoDigits("game/p001_main/photowall/photo%02i.png", n))

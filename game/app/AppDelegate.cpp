@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "game/data/Common.h"
 #include "game/data/ConfigLanguageSetting.h"
+#include "game/data/FontsLabelBackendEngine.h"
+#include "game/data/FontsSingle.h"
 #include "game/platform/KVLocalNotification.h"
 #include "game/platform/TGUtils.h"
 
@@ -36,6 +38,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (_scenes.updateScales)
         _scenes.updateScales();
     ConfigLanguageSetting::instance()->chooseStartLanguage();
+    // Styled labels are drawn by the engine, in the styles of the language's style file.
+    FontsLabelBackendEngine::install();
+    FontsSingle::getInstance()->loadStyleFile();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / 60.0f);
 
