@@ -22,7 +22,7 @@ const Rgb kGold = Rgb::bytes(250, 196, 60);
 const Rgb kCocoa = Rgb::bytes(110, 64, 52);
 
 constexpr float kWidth = 700, kHeight = 1000;
-constexpr float kPhotoY = 640;
+constexpr float kPhotoY = 610;
 constexpr float kStarY = 340;
 
 std::string twoDigits(const char* format, int n)
@@ -201,7 +201,8 @@ LayoutFile levelComplete()
                 .set("Scale9OriginX", 32).set("Scale9OriginY", 32)
                 .set("Scale9Width", 32).set("Scale9Height", 32)
                 .at(kWidth / 2, kHeight / 2));
-    top.add(sprite("win_icon", "p002_result/win_icon.png").at(kWidth / 2, kHeight - 40).visible(false));
+    // Inside the card, so a short (3:4) screen shows it whole.
+    top.add(sprite("win_icon", "p002_result/win_icon.png").at(kWidth / 2, kHeight - 80).scale(0.7f, 0.7f).visible(false));
     const float leftX = 180, rightX = kWidth - 180;
     for (const float x : {leftX, rightX})
         top.add(sprite(x == leftX ? "target_mount" : "current_mount", "p002_result/mount.png")
