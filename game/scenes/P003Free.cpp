@@ -14,6 +14,8 @@ const PLoader s_loader(GameNumberFree, &P003Free::createSceneNode, &P003Free::as
 
 } // namespace
 
+void P003Free::asyncLoadSceneResource() {}
+
 bool P003Free::init()
 {
     if (!P005Base::init())

@@ -10,7 +10,8 @@ public:
     static constexpr float kLeaveSeconds = 1.0f;
 
     static PBase* createSceneNode(void* data) { return PBase::createSceneNodeOf<P003Free>(data); }
-    static void asyncLoadSceneResource() {}
+    // Nothing to preload; defined in the scene's file so that naming it keeps the file linked.
+    static void asyncLoadSceneResource();
 
     int getGameNumber() const override { return GameNumberFree; }
     bool init() override;

@@ -100,4 +100,28 @@ TEST_F(LevelSolver, LevelOneStyledToThreeStarsOpensLevelTwoAndAOneStarReplayKeep
     EXPECT_TRUE(listOpen);
 }
 
+static int playedCount(const rapidjson::Document& doc, const std::string& key)
+{
+    int n = 0;
+    for (const auto& entry : doc["playedSounds"].GetArray())
+        n += key == entry["key"].GetString() ? 1 : 0;
+    return n;
+}
+
+TEST_F(LevelSolver, FreeStylingGoesBackToTheSalonAndScoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(play("free.script"));
+    const rapidjson::Document free = state("free.json");
+    EXPECT_EQ(free["scene"].GetInt(), 3);
+    EXPECT_EQ(playedCount(free, "P003:tip01"), 1);
+    const rapidjson::Document done = state("done.json");
+    EXPECT_EQ(playedCount(done, "Common:new") - playedCount(free, "Common:new"), 1);
+    const rapidjson::Document salon = state("salon.json");
+    EXPECT_EQ(salon["scene"].GetInt(), 2);
+    EXPECT_EQ(result(salon)["stars"].GetInt(), -1);
+    EXPECT_EQ(ints(result(salon)["levelStars"]), std::vector<int>(18, 0));
+    EXPECT_EQ(result(salon)["nowGameLevel"].GetInt(), 1);
+    EXPECT_EQ(state("again.json")["scene"].GetInt(), 3);
+}
+
 } // namespace
