@@ -4,6 +4,7 @@
 // Each sprite keeps its node-space quad and a world transform and, like a sprite's draw, turns
 // the four corners into world space and queues one addQuads per frame. "Runs" orders sprites so
 // that the four textures come in runs; "Interleaved" changes texture with every sprite.
+// "FortyPictures" draws a row of forty small pictures of their own, straight or as a flat group.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +22,8 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/FlatNode.h"
+#include "engine/scene/Sprite.h"
 
 using namespace engine;
 
@@ -139,6 +142,43 @@ void BM_OurRendererInterleaved(benchmark::State& state) { runOurs(state, true); 
 // Nearest sampling, as SDL's software renderer copies unscaled pictures.
 void BM_OurRendererRunsNearest(benchmark::State& state) { runOurs(state, false, true); }
 
+// ---- a group of small pictures, straight or as one cached picture ------------------------
+
+// Forty small pictures of their own, scaled down in a row (a strip of thumbnails, a panel of
+// icons): drawn straight each takes a draw call; in a flat group, one picture drawn once.
+void runGroup(benchmark::State& state, bool flat)
+{
+    GLBench& bench = GLBench::get();
+    if (!bench.ready()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    RefPtr<Node> group(flat ? static_cast<Node*>(FlatNode::create()) : Node::create());
+    for (int i = 0; i < 40; ++i) {
+        Image picture(64, 96, Color4B(uint8_t(6 * i), uint8_t(250 - 5 * i), 90, 200));
+        Sprite* sprite = Sprite::createWithTexture(Texture::createWithImage(picture));
+        sprite->setScale(22.0f / 96.0f);
+        sprite->setPosition(12.0f + 18.5f * float(i), 900.0f);
+        group->addChild(sprite);
+    }
+    AutoreleasePool::getInstance().clear();
+    Renderer& renderer = Renderer::getInstance();
+    const auto frame = [&] {
+        renderer.beginFrame();
+        renderer.clear(Color4F(0.1f, 0.1f, 0.2f, 1.0f));
+        group->visit(renderer, AffineTransform::identity(), 0);
+        renderer.render();
+        renderer.finish();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+    state.counters["draw_calls"] = renderer.getStats().drawCalls;
+}
+
+void BM_FortyPicturesStraight(benchmark::State& state) { runGroup(state, false); }
+void BM_FortyPicturesFlatGroup(benchmark::State& state) { runGroup(state, true); }
+
 // ---- SDL2's 2D renderer as the peer ------------------------------------------------------
 
 struct SdlPeer {
@@ -250,12 +290,29 @@ void BM_SdlGles2Runs(benchmark::State& state)
     runSdl(state, peer.get(), false);
 }
 
+// The same peer sampling its pictures linearly, as our sprites do by default: SDL's own
+// default (nearest) does less work per pixel on a software rasteriser.
+void BM_SdlGles2RunsLinear(benchmark::State& state)
+{
+    static auto peer = makeGlesPeer();
+    if (peer)
+        for (SDL_Texture* texture : peer->textures)
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    runSdl(state, peer.get(), false);
+    if (peer)
+        for (SDL_Texture* texture : peer->textures)
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+}
+
 } // namespace
 
 BENCHMARK(BM_OurRendererRuns)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurRendererInterleaved)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurRendererRunsNearest)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FortyPicturesStraight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FortyPicturesFlatGroup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlSoftwareRuns)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlGles2Runs)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlGles2RunsLinear)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

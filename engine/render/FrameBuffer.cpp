@@ -101,6 +101,7 @@ void FrameBuffer::begin(const Rect& designViewport)
 {
     Renderer::getInstance().pushTarget(_framebuffer, _width, _height, designViewport);
     ++_openDepth;
+    _texture->markDrawnInto();
 }
 
 void FrameBuffer::clear(const Color4F& color)

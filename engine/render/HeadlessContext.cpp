@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
@@ -205,11 +206,16 @@ Image readFramebufferPixels(int x, int y, int width, int height)
     Image image;
     image.width = width;
     image.height = height;
-    image.pixels.resize(size_t(width) * size_t(height) * 4);
+    const size_t rowBytes = size_t(width) * 4;
+    image.pixels.resize(rowBytes * size_t(height));
+    // GL hands back the bottom row first: the rows go into place top-down as they are copied
+    // out of a read buffer that stays for the next read.
+    static std::vector<uint8_t> bottomUp;
+    bottomUp.resize(image.pixels.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    // GL hands back the bottom row first.
-    image.flipVertically();
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    for (int row = 0; row < height; ++row)
+        std::memcpy(image.row(height - 1 - row), bottomUp.data() + size_t(row) * rowBytes, rowBytes);
     return image;
 }
 

@@ -26,6 +26,25 @@ bool isSaneSize(uint64_t width, uint64_t height)
            height <= uint64_t(ImageCodec::kMaxSide);
 }
 
+// Each channel becomes round(c * a / 255), i.e. (c * a + 127) / 255, with red and blue worked
+// out side by side in the two 16-bit halves of one word: for v below 65535,
+// v / 255 == (v + 1 + (v >> 8)) >> 8, and no half carries into the other.
+void premultiplyPixels(uint8_t* p, size_t pixelCount)
+{
+    for (size_t i = 0; i < pixelCount * 4; i += 4) {
+        const uint32_t a = p[i + 3];
+        if (a == 255)
+            continue;
+        uint32_t rb = (uint32_t(p[i]) | uint32_t(p[i + 2]) << 16) * a + 0x007F007Fu;
+        uint32_t g = uint32_t(p[i + 1]) * a + 0x7Fu;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = (g + 1 + (g >> 8)) >> 8;
+        p[i] = uint8_t(rb);
+        p[i + 1] = uint8_t(g);
+        p[i + 2] = uint8_t(rb >> 16);
+    }
+}
+
 // ---- PNG ---------------------------------------------------------------------------------
 
 struct PngSource {
@@ -53,7 +72,7 @@ void pngError(png_structp png, png_const_charp message)
 
 // Everything that libpng may jump out of lives in this function, and it holds no object with
 // a destructor: the caller owns the image buffer.
-bool decodePngInto(const uint8_t* data, size_t size, Image& image, std::vector<png_bytep>& rows)
+bool decodePngInto(const uint8_t* data, size_t size, Image& image, std::vector<png_bytep>& rows, bool premultiply)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngQuietWarning);
     if (!png)
@@ -70,6 +89,11 @@ bool decodePngInto(const uint8_t* data, size_t size, Image& image, std::vector<p
     PngSource source{data, size, 0};
     png_set_read_fn(png, &source, readPngBytes);
     png_set_user_limits(png, ImageCodec::kMaxSide, ImageCodec::kMaxSide);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC (which covers the compressed pixels) is still checked; the second
+    // checksum inside the zlib stream only costs time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -91,7 +115,7 @@ bool decodePngInto(const uint8_t* data, size_t size, Image& image, std::vector<p
         png_set_gray_to_rgb(png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA))
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4)
         png_error(png, "unexpected row layout");
@@ -103,7 +127,16 @@ bool decodePngInto(const uint8_t* data, size_t size, Image& image, std::vector<p
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = image.row(int(y));
-    png_read_image(png, rows.data());
+    if (premultiply && passes == 1) {
+        // Each row is multiplied while it is still in the cache.
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, rows[y], nullptr);
+            premultiplyPixels(rows[y], width);
+        }
+        image.premultiplied = true;
+    } else {
+        png_read_image(png, rows.data());
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -293,8 +326,24 @@ std::optional<Image> ImageCodec::decodePng(const uint8_t* data, size_t size)
         return std::nullopt;
     Image image;
     std::vector<png_bytep> rows;
-    if (!decodePngInto(data, size, image, rows))
+    if (!decodePngInto(data, size, image, rows, false))
         return std::nullopt;
+    return image;
+}
+
+std::optional<Image> ImageCodec::decodePremultiplied(const uint8_t* data, size_t size)
+{
+    std::optional<Image> image;
+    if (data && hasPngSignature(data, size)) {
+        image.emplace();
+        std::vector<png_bytep> rows;
+        if (!decodePngInto(data, size, *image, rows, true))
+            return std::nullopt;
+    } else {
+        image = decode(data, size);
+    }
+    if (image)
+        premultiply(*image); // an interlaced PNG or a JPEG: after the whole picture
     return image;
 }
 
@@ -397,11 +446,7 @@ void ImageCodec::premultiply(Image& image)
 {
     if (image.premultiplied)
         return;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-        const unsigned a = image.pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            image.pixels[i + c] = uint8_t((image.pixels[i + c] * a + 127) / 255);
-    }
+    premultiplyPixels(image.pixels.data(), image.pixels.size() / 4);
     image.premultiplied = true;
 }
 

@@ -25,6 +25,8 @@ public:
     // Picks the decoder by the data's signature.
     static std::optional<Image> decode(const uint8_t* data, size_t size);
     static std::optional<Image> decode(const std::vector<uint8_t>& data) { return decode(data.data(), data.size()); }
+    // The same, colours multiplied by alpha (as premultiply does) row by row as PNG rows arrive.
+    static std::optional<Image> decodePremultiplied(const uint8_t* data, size_t size);
 
     // PNG files hold straight alpha: a premultiplied image is un-premultiplied on the way out.
     // Without alpha the picture is stored as RGB.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -47,16 +48,34 @@ struct Queue {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
     std::vector<std::function<void()>> customs;
+    // The pictures and programs the commands use, each held once per run of commands that
+    // use it (a frame of one picture takes one reference, not one per quad).
+    std::vector<Ref*> held;
+    Texture* lastTexture = nullptr;
+    Program* lastProgram = nullptr;
+
+    void hold(Texture* texture, Program* program)
+    {
+        if (texture != lastTexture) {
+            texture->retain();
+            held.push_back(texture);
+            lastTexture = texture;
+        }
+        if (program != lastProgram) {
+            program->retain();
+            held.push_back(program);
+            lastProgram = program;
+        }
+    }
 
     bool empty() const { return commands.empty(); }
     void clear()
     {
-        for (const Command& command : commands) {
-            if (command.kind != CommandKind::Geometry)
-                continue;
-            command.texture->release();
-            command.program->release();
-        }
+        for (Ref* object : held)
+            object->release();
+        held.clear();
+        lastTexture = nullptr;
+        lastProgram = nullptr;
         commands.clear();
         vertices.clear();
         indices.clear();
@@ -143,8 +162,42 @@ struct Renderer::Impl {
 
     Impl() { queues.push_back(std::make_unique<Queue>()); }
 
+    // Open captures, each with the number of targets open when it began: a capture collects
+    // only while no render target opened after it is still open.
+    struct OpenCapture {
+        std::unique_ptr<Queue> queue;
+        size_t targetCount;
+    };
+    std::vector<OpenCapture> captures;
+
     // Always one queue per open target.
-    Queue& currentQueue() { return *queues.back(); }
+    Queue& currentQueue()
+    {
+        if (!captures.empty() && captures.back().targetCount == targets.size())
+            return *captures.back().queue;
+        return *queues.back();
+    }
+
+    // Appends `from`'s commands to `to` (retaining their pictures and programs again).
+    static void appendQueue(const Queue& from, Queue& to)
+    {
+        const auto vertexBase = uint32_t(to.vertices.size());
+        const auto indexBase = uint32_t(to.indices.size());
+        const auto customBase = uint32_t(to.customs.size());
+        for (Command command : from.commands) {
+            if (command.kind == CommandKind::Geometry) {
+                to.hold(command.texture, command.program);
+                command.firstVertex += vertexBase;
+                command.firstIndex += indexBase;
+            } else if (command.kind == CommandKind::Custom) {
+                command.custom += customBase;
+            }
+            to.commands.push_back(command);
+        }
+        to.vertices.insert(to.vertices.end(), from.vertices.begin(), from.vertices.end());
+        to.indices.insert(to.indices.end(), from.indices.begin(), from.indices.end());
+        to.customs.insert(to.customs.end(), from.customs.begin(), from.customs.end());
+    }
 
     std::unique_ptr<Queue> takeSpare()
     {
@@ -161,9 +214,8 @@ struct Renderer::Impl {
             texture = white.get();
         if (!program)
             program = spriteProgram.get();
-        texture->retain();
-        program->retain();
         Queue& queue = currentQueue();
+        queue.hold(texture, program);
         Command& command = queue.commands.emplace_back();
         command.kind = CommandKind::Geometry;
         command.z = z;
@@ -415,6 +467,116 @@ struct Renderer::Impl {
     }
 };
 
+// ---- captures ----------------------------------------------------------------------------
+
+struct DrawCapture::Data {
+    Queue queue;
+    // The content version of each geometry command's picture when the capture ended.
+    std::vector<uint32_t> versions;
+    Program* standardProgram = nullptr;
+    ~Data() { queue.clear(); }
+};
+
+DrawCapture::DrawCapture(std::unique_ptr<Data> data) : _data(std::move(data)) {}
+
+DrawCapture::~DrawCapture() = default;
+
+bool DrawCapture::empty() const { return _data->queue.empty(); }
+
+bool DrawCapture::drawsSameAs(const DrawCapture& other) const
+{
+    const Queue& a = _data->queue;
+    const Queue& b = other._data->queue;
+    if (a.commands.size() != b.commands.size() || a.vertices.size() != b.vertices.size() ||
+        a.indices.size() != b.indices.size() || !a.customs.empty() || !b.customs.empty())
+        return false;
+    for (size_t i = 0; i < a.commands.size(); ++i) {
+        const Command& x = a.commands[i];
+        const Command& y = b.commands[i];
+        if (x.kind != y.kind || x.z != y.z)
+            return false;
+        if (x.kind == CommandKind::PushScissor && !(x.scissor == y.scissor))
+            return false;
+        if (x.kind != CommandKind::Geometry)
+            continue;
+        if (x.isQuads != y.isQuads || x.texture != y.texture || x.program != y.program || !(x.blend == y.blend) ||
+            x.firstVertex != y.firstVertex || x.vertexCount != y.vertexCount || x.firstIndex != y.firstIndex ||
+            x.indexCount != y.indexCount)
+            return false;
+    }
+    return _data->versions == other._data->versions &&
+           std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0 &&
+           std::equal(a.indices.begin(), a.indices.end(), b.indices.begin());
+}
+
+bool DrawCapture::isFlattenable() const
+{
+    const Queue& queue = _data->queue;
+    if (queue.empty())
+        return false;
+    const float z = queue.commands.front().z;
+    for (const Command& command : queue.commands) {
+        if (command.kind != CommandKind::Geometry || command.z != z || command.program != _data->standardProgram ||
+            command.texture->isDrawnInto())
+            return false;
+        if (!(command.blend == BlendFunc::ALPHA_PREMULTIPLIED) && !(command.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED))
+            return false;
+    }
+    return true;
+}
+
+float DrawCapture::getDepth() const { return empty() ? 0.0f : _data->queue.commands.front().z; }
+
+Rect DrawCapture::getBounds() const
+{
+    const std::vector<Vertex>& vertices = _data->queue.vertices;
+    if (vertices.empty())
+        return Rect();
+    float x0 = vertices.front().position.x, y0 = vertices.front().position.y, x1 = x0, y1 = y0;
+    for (const Vertex& v : vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Renderer::beginCapture()
+{
+    Impl& impl = *_impl;
+    impl.captures.push_back({impl.takeSpare(), impl.targets.size()});
+}
+
+std::unique_ptr<DrawCapture> Renderer::endCapture()
+{
+    Impl& impl = *_impl;
+    auto data = std::make_unique<DrawCapture::Data>();
+    data->standardProgram = impl.spriteProgram.get();
+    if (impl.captures.empty()) {
+        Log::warn("TGUtils", "%s: %s", "Renderer", "endCapture without beginCapture");
+        return std::unique_ptr<DrawCapture>(new DrawCapture(std::move(data)));
+    }
+    std::unique_ptr<Queue> queue = std::move(impl.captures.back().queue);
+    impl.captures.pop_back();
+    std::swap(data->queue, *queue);
+    impl.spare.push_back(std::move(queue));
+    for (const Command& command : data->queue.commands)
+        if (command.kind == CommandKind::Geometry)
+            data->versions.push_back(command.texture->getContentVersion());
+    return std::unique_ptr<DrawCapture>(new DrawCapture(std::move(data)));
+}
+
+void Renderer::replay(const DrawCapture& capture) { Impl::appendQueue(capture._data->queue, _impl->currentQueue()); }
+
+void Renderer::getTargetMapping(int& widthPixels, int& heightPixels, Rect& designViewport) const
+{
+    const Target& target = _impl->targets.back();
+    widthPixels = target.width;
+    heightPixels = target.height;
+    designViewport = target.viewport;
+}
+
 Renderer& Renderer::getInstance()
 {
     static Renderer renderer;
@@ -468,6 +630,9 @@ void Renderer::shutdown()
     Impl& impl = *_impl;
     for (auto& queue : impl.queues)
         queue->clear();
+    for (auto& capture : impl.captures)
+        capture.queue->clear();
+    impl.captures.clear();
     if (impl.initialized) {
         glDeleteBuffers(1, &impl.vertexBuffer);
         glDeleteBuffers(1, &impl.indexBuffer);
@@ -486,6 +651,9 @@ void Renderer::contextLost()
     Impl& impl = *_impl;
     for (auto& queue : impl.queues)
         queue->clear();
+    for (auto& capture : impl.captures)
+        capture.queue->clear();
+    impl.captures.clear();
     GraphicsResource::forgetAll();
     impl.vertexBuffer = impl.indexBuffer = 0;
     impl.targets.resize(1);

@@ -17,6 +17,35 @@ namespace engine {
 class Texture;
 class Program;
 
+// The commands queued between Renderer::beginCapture and endCapture, held apart from every
+// target's queue: to be compared with an earlier capture, drawn into a picture of their own,
+// or given back to the queue unchanged.
+class DrawCapture {
+public:
+    ~DrawCapture();
+    DrawCapture(const DrawCapture&) = delete;
+    DrawCapture& operator=(const DrawCapture&) = delete;
+
+    bool empty() const;
+    // Whether it draws what `other` drew: the same pictures (with the same contents),
+    // programs, blends, depths, vertices and indices.
+    bool drawsSameAs(const DrawCapture& other) const;
+    // Whether drawing it into a transparent picture and that picture over the target shows
+    // what drawing it straight would: only plain geometry of the standard program, from
+    // pictures that are not framebuffers, at one depth, every blend a source-over one.
+    bool isFlattenable() const;
+    // The depth of its first command.
+    float getDepth() const;
+    // The box its vertices cover, in design units.
+    Rect getBounds() const;
+
+private:
+    friend class Renderer;
+    struct Data;
+    explicit DrawCapture(std::unique_ptr<Data> data);
+    std::unique_ptr<Data> _data;
+};
+
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
@@ -82,6 +111,15 @@ public:
     // Statistics of the last completed frame (reset by beginFrame).
     void beginFrame();
     const RenderStats& getStats() const;
+
+    // Commands queued from beginCapture on (into the current target, not into a render target
+    // opened meanwhile) are collected apart until endCapture hands them over. Captures nest.
+    void beginCapture();
+    std::unique_ptr<DrawCapture> endCapture();
+    // Queues captured commands into the current target as if they had been queued there.
+    void replay(const DrawCapture& capture);
+    // The current target's size in pixels and the design-space rectangle shown in it.
+    void getTargetMapping(int& widthPixels, int& heightPixels, Rect& designViewport) const;
 
     // Used by render targets: commands after pushTarget draw into the target's framebuffer
     // with a projection for its own size; popTarget returns to the previous target.

@@ -91,6 +91,7 @@ void Texture::releaseGraphics()
 
 bool Texture::rebuildGraphics()
 {
+    ++_contentVersion;
     std::optional<Image> image;
     if (!_path.empty())
         if (const auto data = Files::getInstance().getDataFromFile(_path))
@@ -141,6 +142,7 @@ void Texture::setTexParameters(uint32_t minFilter, uint32_t magFilter, uint32_t 
     _magFilter = magFilter;
     _wrapS = wrapS;
     _wrapT = wrapT;
+    ++_contentVersion;
     applyParameters();
 }
 
@@ -160,6 +162,7 @@ bool Texture::updateWithImage(const Image& image, bool premultiply)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, source.pixels.data());
     _premultiplied = source.premultiplied;
+    ++_contentVersion;
     return checkGLError("Texture::updateWithImage");
 }
 
@@ -172,6 +175,7 @@ bool Texture::updateSubImage(int x, int y, const Image& image)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.pixels.data());
+    ++_contentVersion;
     return checkGLError("Texture::updateSubImage");
 }
 

@@ -47,6 +47,17 @@ public:
     // byte for byte; false when the rectangle does not lie inside the texture.
     bool updateSubImage(int x, int y, const Image& image);
 
+    // Counts changes of what the texture shows (pixels, sampling, drawing into it): a cache of
+    // a drawing that used it is stale once the number moves.
+    uint32_t getContentVersion() const { return _contentVersion; }
+    // A framebuffer's picture: what it shows may change in the middle of a frame.
+    void markDrawnInto()
+    {
+        ++_contentVersion;
+        _drawnInto = true;
+    }
+    bool isDrawnInto() const { return _drawnInto; }
+
     // The file this texture was loaded from ("" for made textures); the texture cache's key.
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& path) { _path = path; }
@@ -69,6 +80,8 @@ private:
     int _height = 0;
     bool _premultiplied = false;
     bool _antiAlias = true;
+    uint32_t _contentVersion = 0;
+    bool _drawnInto = false;
     std::string _path;
 };
 

@@ -1,8 +1,12 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "engine/base/Log.h"
 #include "engine/platform/BackgroundQueue.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Thread.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 
@@ -39,17 +43,52 @@ Texture* TextureCache::addImage(const std::string& path, bool premultiplied)
         return cached;
     if (path.empty())
         return nullptr;
+    std::optional<Image> image = decodeFile(path, premultiplied);
+    return image ? uploadAndStore(path, *image, premultiplied) : nullptr;
+}
+
+std::optional<Image> TextureCache::decodeFile(const std::string& path, bool premultiplied)
+{
     const auto data = Files::getInstance().getDataFromFile(path);
     if (!data) {
         Log::warn("TGUtils", "%s: %s", "TextureCache missing file", path.c_str());
-        return nullptr;
+        return std::nullopt;
     }
-    const auto image = ImageCodec::decode(*data);
-    if (!image) {
+    // Multiplied in place, so that the upload needs no converted copy.
+    std::optional<Image> image = premultiplied ? ImageCodec::decodePremultiplied(data->data(), data->size())
+                                               : ImageCodec::decode(*data);
+    if (!image)
         Log::warn("TGUtils", "%s: %s", "TextureCache cannot decode", path.c_str());
-        return nullptr;
+    return image;
+}
+
+void TextureCache::addImagesNow(const std::vector<std::string>& paths, bool premultiplied)
+{
+    std::vector<std::string> wanted;
+    for (const std::string& path : paths)
+        if (!path.empty() && !getTextureForKey(path) && std::find(wanted.begin(), wanted.end(), path) == wanted.end())
+            wanted.push_back(path);
+    if (wanted.size() <= 1) {
+        for (const std::string& path : wanted)
+            addImage(path, premultiplied);
+        return;
     }
-    return uploadAndStore(path, *image, premultiplied);
+    // This thread and one helper per further file take the next undecoded file in turn.
+    std::vector<std::optional<Image>> images(wanted.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++)
+            images[i] = decodeFile(wanted[i], premultiplied);
+    };
+    {
+        std::vector<Thread> helpers;
+        for (size_t i = 1; i < wanted.size(); ++i)
+            helpers.emplace_back("picture decode", work);
+        work();
+    }
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (images[i] && !getTextureForKey(wanted[i]))
+            uploadAndStore(wanted[i], *images[i], premultiplied);
 }
 
 Texture* TextureCache::addPremultipliedImage(const std::string& path)
@@ -107,11 +146,10 @@ void TextureCache::addImageAsync(const std::string& path, Success success, Failu
     _pending.emplace(path, request);
     BackgroundQueue::getInstance().post(
         [request]() -> size_t {
-            if (const auto data = Files::getInstance().getDataFromFile(request->key))
-                request->image = ImageCodec::decode(*data);
             // The colour work is done here, so the main thread only uploads.
-            if (request->image && request->premultiplied)
-                ImageCodec::premultiply(*request->image);
+            if (const auto data = Files::getInstance().getDataFromFile(request->key))
+                request->image = request->premultiplied ? ImageCodec::decodePremultiplied(data->data(), data->size())
+                                                        : ImageCodec::decode(*data);
             return request->image ? size_t(request->image->width) * size_t(request->image->height) : 0;
         },
         [this, request] { finishRequest(request); });

@@ -43,6 +43,11 @@ public:
     // Decodes the files side by side on the background workers and returns once each one is
     // cached or has failed: for a scene that needs several pictures at once to start.
     void addImages(const std::vector<std::string>& paths, bool premultiplied = true);
+    // Decodes the files that are not cached yet side by side (this thread and a helper thread
+    // per further file) and uploads them; returns once each is cached or has failed. Unlike
+    // addImages it waits for nothing else queued in the background: for pictures needed in
+    // this frame.
+    void addImagesNow(const std::vector<std::string>& paths, bool premultiplied = true);
     // Blocks until every background job asked so far is done and finishes them all (for tests
     // and loading screens).
     void waitForAsync();
@@ -67,6 +72,8 @@ public:
 
 private:
     TextureCache() = default;
+    // Any thread: the file's picture, premultiplied if asked; a warning when it cannot be had.
+    static std::optional<Image> decodeFile(const std::string& path, bool premultiplied);
 
     struct Waiter {
         Success success;

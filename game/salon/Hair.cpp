@@ -440,8 +440,34 @@ void Hair::growHair()
     autoRefreshHairTextureFromHSLAndColor();
 }
 
+std::vector<engine::RefPtr<engine::Texture>> Hair::decodePicturesForLengthStep(int step)
+{
+    std::vector<std::string> paths;
+    const auto want = [&paths, step](const Hair* hair) {
+        const int length = hair->_hairLenIndex + step;
+        if (length < kShortestLength || length > kLongestLength)
+            return;
+        const std::string path = hair->picturePathAtLength(length);
+        if (!path.empty() && engine::Files::getInstance().isFileExist(path))
+            paths.push_back(path);
+    };
+    want(this);
+    for (int i = 0; i < getNotifyObserverNum(); ++i)
+        if (Hair* other = attachedHair(i))
+            want(other);
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.addImagesNow(paths);
+    // Held until every part has re-rendered: each re-render drops the pictures nobody holds.
+    std::vector<engine::RefPtr<engine::Texture>> held;
+    for (const std::string& path : paths)
+        if (engine::RefPtr<engine::Texture> texture = cache.findTexture(path))
+            held.push_back(texture);
+    return held;
+}
+
 void Hair::cutHairLengthAndAttachHair()
 {
+    const auto pictures = decodePicturesForLengthStep(-1);
     cutHair();
     for (int i = 0; i < getNotifyObserverNum(); ++i)
         if (Hair* other = attachedHair(i))
@@ -450,6 +476,7 @@ void Hair::cutHairLengthAndAttachHair()
 
 void Hair::growHairLengthAndAttachHair()
 {
+    const auto pictures = decodePicturesForLengthStep(+1);
     growHair();
     for (int i = 0; i < getNotifyObserverNum(); ++i)
         if (Hair* other = attachedHair(i))

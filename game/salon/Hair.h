@@ -147,6 +147,10 @@ protected:
     // The path of this part's picture at another length, in the current colour's folder.
     std::string picturePathAtLength(int length) const;
     void keepNeighbourPictures();
+    // Decodes, side by side, the pictures this part and its attached parts take when each
+    // moves `step` lengths (those not in the cache yet), so that the re-renders find them;
+    // the caller holds them until the re-renders are done.
+    std::vector<engine::RefPtr<engine::Texture>> decodePicturesForLengthStep(int step);
 
 private:
     HairLevel _hairLevel = HairBot;

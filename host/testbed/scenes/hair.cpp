@@ -21,6 +21,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/FlatNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -121,7 +122,8 @@ private:
     // Asks for the first hair pictures in the background; each one that lands shows in the strip.
     void preloadPictures()
     {
-        _strip = Node::create();
+        // One picture for the whole strip: redrawn only when a thumbnail lands.
+        _strip = engine::FlatNode::create();
         _strip->setName("preloadStrip");
         _strip->setPosition(12, 1290);
         addChild(_strip, 60);
@@ -223,7 +225,7 @@ private:
         auto* button = engine::ColorLayer::create(colour, width, height);
         button->setPosition(centre.x - width / 2, centre.y - height / 2);
         button->setName(name);
-        addChild(button, 40);
+        _buttonGroup->addChild(button);
         _buttons.push_back({button, std::move(action)});
         return button;
     }
@@ -257,6 +259,10 @@ private:
     void addPanel()
     {
         addChild(engine::ColorLayer::create(Color4B(255, 255, 255, 215), 768, kPanelHeight), 30);
+        // The buttons, their icons and captions go out as one picture while they stay the same.
+        _buttonGroup = engine::FlatNode::create();
+        _buttonGroup->setName("buttons");
+        addChild(_buttonGroup, 40);
         const Color4B tool(120, 90, 160, 255);
         struct Tool {
             const char* name;
@@ -447,6 +453,7 @@ private:
     engine::ColorLayer* _tipLine = nullptr;
     engine::Label* _status = nullptr;
     Node* _strip = nullptr;
+    Node* _buttonGroup = nullptr;
     // Background answers arriving after the scene has gone find this expired.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

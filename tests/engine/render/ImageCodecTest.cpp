@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "RenderFixture.h"
 #include "engine/platform/Files.h"
@@ -46,7 +48,64 @@ std::vector<uint8_t> writeForeignPng(png_uint_32 format, const std::vector<uint8
     return out;
 }
 
+void appendBytes(png_structp png, png_bytep data, png_size_t count)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+// An RGBA PNG with Adam7 interlacing (its rows arrive in seven passes).
+std::vector<uint8_t> writeInterlacedPng(const Image& source)
+{
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, png_uint_32(source.width), png_uint_32(source.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows(size_t(source.height));
+    for (int y = 0; y < source.height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(source.row(y));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 } // namespace
+
+TEST(ImageCodecPng, DecodingPremultipliedGivesWhatPremultiplyingAfterwardsGives)
+{
+    const Image source = gradient(29, 13);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"png", *ImageCodec::encodePng(source, true)},
+        {"interlaced png", writeInterlacedPng(source)},
+        {"jpeg", *ImageCodec::encodeJpeg(source, 90)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        std::optional<Image> expected = ImageCodec::decode(c.bytes);
+        ASSERT_TRUE(expected);
+        ImageCodec::premultiply(*expected);
+        const std::optional<Image> decoded = ImageCodec::decodePremultiplied(c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(decoded->premultiplied);
+        EXPECT_EQ(decoded->width, source.width);
+        EXPECT_EQ(decoded->pixels, expected->pixels);
+    }
+    const std::vector<uint8_t> junk(64, 0x42);
+    EXPECT_FALSE(ImageCodec::decodePremultiplied(junk.data(), junk.size()));
+}
 
 TEST(ImageCodecPng, RoundTripKeepsEveryByte)
 {
@@ -200,6 +259,29 @@ TEST(ImageCodecAlpha, PremultiplyAndBack)
         EXPECT_FALSE(image.premultiplied);
         EXPECT_EQ(image.at(0, 0), c.back);
     }
+}
+
+// Every colour value against every alpha: each channel rounds to the nearest step.
+TEST(ImageCodecAlpha, PremultiplyRoundsEveryValueAndAlphaToNearest)
+{
+    Image image(256, 256);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            image.set(c, a, Color4B(uint8_t(c), uint8_t(255 - c), uint8_t((c * 7) & 255), uint8_t(a)));
+    const Image straight = image;
+    ImageCodec::premultiply(image);
+    int wrong = 0;
+    for (int a = 0; a < 256; ++a) {
+        for (int c = 0; c < 256; ++c) {
+            const Color4B in = straight.at(c, a), out = image.at(c, a);
+            const auto scaled = [a](uint8_t v) { return uint8_t(std::lround(double(v) * a / 255.0)); };
+            const Color4B expected(scaled(in.r), scaled(in.g), scaled(in.b), in.a);
+            if (!(out == expected) && ++wrong <= 5)
+                ADD_FAILURE() << "value " << c << " alpha " << a << ": got " << int(out.r) << "," << int(out.g)
+                              << "," << int(out.b) << "," << int(out.a);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ImageCodecFiles, WriteAndReadThroughTheSearchPaths)

@@ -1,6 +1,7 @@
 // The texture cache: sync loads by path, background loads answered on the main thread when the
 // background queue finishes them, shared decodes, and removal of what nobody else holds.
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -103,6 +104,42 @@ TEST_F(TextureCacheTest, AsyncAnswersOnTheMainThreadOnlyWhenTheQueueFinishes)
     EXPECT_TRUE(cache.hasPendingAsync());
     BackgroundQueue::getInstance().finishAll();
     EXPECT_EQ(successes, 3);
+}
+
+TEST_F(TextureCacheTest, DecodingNowTakesTheFilesSideBySideAndWaitsForNothingElseQueued)
+{
+    TextureCache& cache = TextureCache::getInstance();
+    // A background job that holds a worker until it is let go (or five seconds pass).
+    std::atomic<bool> letGo{false}, jobEnded{false};
+    BackgroundQueue::getInstance().post(
+        [&]() -> size_t {
+            for (int i = 0; i < 500 && !letGo; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            jobEnded = true;
+            return 0;
+        },
+        [] {});
+    cache.addImagesNow({"red.png", "blue.png", "red.png", "missing.png", "junk.png", ""});
+    EXPECT_FALSE(jobEnded);
+    letGo = true;
+
+    Texture* red = cache.getTextureForKey("red.png");
+    Texture* blue = cache.getTextureForKey("blue.png");
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(cache.getTextureCount(), 2u);
+    EXPECT_EQ(red->getPixelsWide(), 3);
+    EXPECT_EQ(blue->getPixelsWide(), 5);
+    EXPECT_TRUE(red->hasPremultipliedAlpha());
+    // Cached already: nothing is decoded again.
+    cache.addImagesNow({"red.png", "blue.png"});
+    EXPECT_EQ(cache.getTextureForKey("red.png"), red);
+
+    // Half-transparent red went in multiplied by its alpha: over black it shows half red.
+    const Quad quad = makeQuad(Rect(0, 0, 8, 8), Color4B(255, 255, 255, 255));
+    Renderer::getInstance().addQuads(0, red, nullptr, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1);
+    const Image screen = renderScreen();
+    EXPECT_TRUE(colorNear(pixelAtDesign(screen, 4, 4), Color4B(128, 0, 0, 255)));
+    BackgroundQueue::getInstance().finishAll();
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsWhatOthersHold)

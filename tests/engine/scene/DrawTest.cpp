@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +18,7 @@
 #include "engine/scene/ClippingRectNode.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/FadeTransition.h"
+#include "engine/scene/FlatNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Scene.h"
@@ -368,4 +371,130 @@ TEST_F(DrawTest, FadeTransitionGoesThroughItsColour)
     director.end();
     director.setFrameSize(768, 1363);
     director.setScreenFramebuffer(0);
+}
+
+// ---- flat groups -----------------------------------------------------------------------------
+
+namespace {
+
+// Three pictures, one half-transparent over another, at fractional places and scales: what
+// a group of buttons, icons and captions holds.
+void addIconsTo(Node* parent)
+{
+    Sprite* back = Sprite::createWithTexture(Texture::createWithImage(Image(20, 12, Color4B(40, 90, 200, 255))));
+    back->setPosition(30.5f, 40.25f);
+    back->setScale(1.7f);
+    Sprite* over = Sprite::createWithTexture(Texture::createWithImage(Image(9, 9, Color4B(250, 200, 20, 128))));
+    over->setPosition(33.3f, 44.6f);
+    over->setName("over");
+    Sprite* apart = Sprite::createWithTexture(Texture::createWithImage(Image(6, 14, Color4B(10, 220, 90, 200))));
+    apart->setPosition(80.75f, 20.5f);
+    apart->setScale(0.6f);
+    parent->addChild(back);
+    parent->addChild(over);
+    parent->addChild(apart);
+}
+
+int largestChannelStep(const Image& a, const Image& b)
+{
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    return a.pixels.size() == b.pixels.size() ? largest : 255;
+}
+
+} // namespace
+
+TEST_F(DrawTest, FlatGroupShowsWhatItsChildrenDrawWithOneDrawAndRedrawsOnlyWhenThatChanges)
+{
+    addIconsTo(root);
+    const Image straight = drawRoot();
+    EXPECT_EQ(Renderer::getInstance().getStats().drawCalls, 3);
+
+    root->removeAllChildren();
+    FlatNode* group = FlatNode::create();
+    addIconsTo(group);
+    root->addChild(group);
+    for (int frame = 0; frame < 3; ++frame)
+        drawRoot();
+    EXPECT_TRUE(group->isShowingPicture());
+    EXPECT_EQ(group->getPictureDrawCount(), 1);
+    EXPECT_EQ(Renderer::getInstance().getStats().drawCalls, 1);
+    // Pixel for pixel the same picture, up to one step of rounding where layers overlap.
+    EXPECT_LE(largestChannelStep(picture, straight), 1);
+
+    Node* over = group->getChildByName("over");
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 probe;
+        Color4B expected;
+    };
+    Texture* overPicture = static_cast<Sprite*>(over)->getTexture();
+    const Change changes[] = {
+        {"a child moves", [&] { over->setPosition(100, 100); }, {100, 100}, Color4B(125, 100, 10, 255)},
+        {"a child's colour", [&] { static_cast<Sprite*>(over)->setColor(Color3B(0, 0, 255)); }, {100, 100},
+         Color4B(0, 0, 10, 255)},
+        {"a picture changes in place", [&] { overPicture->updateWithImage(Image(9, 9, Color4B(255, 255, 255, 255))); },
+         {100, 100}, Color4B(0, 0, 255, 255)},
+        {"a child is added",
+         [&] {
+             Sprite* added = Sprite::createWithTexture(Texture::createWithImage(Image(4, 4, kRed)));
+             added->setPosition(10, 110);
+             group->addChild(added);
+         },
+         {10, 110}, kRed},
+        {"a child is hidden", [&] { over->setVisible(false); }, {100, 100}, kBlack},
+    };
+    int draws = group->getPictureDrawCount();
+    for (const Change& c : changes) {
+        c.apply();
+        drawRoot();
+        drawRoot();
+        EXPECT_EQ(group->getPictureDrawCount(), ++draws) << c.what;
+        EXPECT_TRUE(near(at(int(c.probe.x), int(c.probe.y)), c.expected, 2)) << c.what;
+    }
+}
+
+TEST_F(DrawTest, FlatGroupDrawsStraightWhatOnePictureCouldNotShow)
+{
+    struct Case {
+        const char* what;
+        std::function<Node*()> make;
+        Vec2 probe;
+        Color4B expected;
+    };
+    const Case cases[] = {
+        {"adding blend",
+         [] {
+             Node* pair = Node::create();
+             for (const Color4B colour : {kRed, kGreen}) {
+                 Sprite* sprite = Sprite::createWithTexture(Texture::createWithImage(Image(10, 10, colour)));
+                 sprite->setBlendFunc(BlendFunc::ADDITIVE);
+                 sprite->setPosition(50, 50);
+                 pair->addChild(sprite);
+             }
+             return pair;
+         },
+         {50, 50}, Color4B(255, 255, 0, 255)},
+        {"a scissor box",
+         [] {
+             ClippingRectNode* clip = ClippingRectNode::create(Rect(40, 40, 20, 20));
+             clip->addChild(ColorLayer::create(kGreen, kSize, kSize));
+             return static_cast<Node*>(clip);
+         },
+         {50, 50}, kGreen},
+    };
+    for (const Case& c : cases) {
+        root->removeAllChildren();
+        FlatNode* group = FlatNode::create();
+        group->addChild(c.make());
+        root->addChild(group);
+        drawRoot();
+        drawRoot();
+        EXPECT_FALSE(group->isShowingPicture()) << c.what;
+        EXPECT_EQ(group->getPictureDrawCount(), 0) << c.what;
+        EXPECT_TRUE(near(at(int(c.probe.x), int(c.probe.y)), c.expected)) << c.what;
+        EXPECT_TRUE(near(at(20, 20), kBlack)) << c.what;
+    }
 }

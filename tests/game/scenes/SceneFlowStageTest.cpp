@@ -1,6 +1,8 @@
 // The scene switch and the scene base on a running stage of the virtual clock, with a headless
 // GL context for the pictures of the asset tree and a recording device side.
 
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +128,8 @@ protected:
 
     void TearDown() override
     {
+        // A preload still on the workers would report into the next test's switch.
+        drainPreloads();
         Common::sound->stopAllExcept({});
         Common::sound->clearAllExcept({});
         engine::Director::getInstance().end();
@@ -149,6 +154,16 @@ protected:
         }
     }
     void seconds(float s) { frames(int(std::lround(s * 60.0f))); }
+    // Steps frames until the preloader's workers have nothing left (at most 20 s of real time).
+    void drainPreloads()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((TGLayerJsonPreload::getInstance()->getTaskCount() > 0 || TGLayerJsonPreload::getInstance()->isBusy()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     // Steps frames until the condition holds, at most the seconds; whether it held.
     template <typename Condition>
     bool until(Condition condition, float limit)
@@ -254,7 +269,9 @@ TEST_F(SceneFlowStage, CompletionAfterTheTimeOutBuildsNothingMore)
 {
     PPlaceholder::registerStandIn(kHangingId, &hangingPreload);
     Loading::gotoScene(kHangingId, nullptr);
-    ASSERT_TRUE(until([] { return Loading::getLastSwitch().builtMs >= 0; }, 12.0f));
+    // The layout the stuck switch also preloads completes on a worker, whenever the machine
+    // gets to it, and a completion starts the 10 s wait again: allow for one such restart.
+    ASSERT_TRUE(until([] { return Loading::getLastSwitch().builtMs >= 0; }, 24.0f));
     EXPECT_TRUE(Loading::getLastSwitch().timedOut);
     // The stuck task reports back while the loading screen is still on the stage.
     ASSERT_TRUE(loadingOnStage());
