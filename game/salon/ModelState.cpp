@@ -47,6 +47,12 @@ void ModelState::stopSound(const std::string& key)
     Common::sound->stop(key);
 }
 
+void ModelState::setToolItem(ToolItem* item)
+{
+    toolItem = item;
+    _toolHold = item;
+}
+
 void ModelState::gotoNormalState()
 {
     if (!toolItem)

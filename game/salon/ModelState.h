@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Ref.h"
 // The tool state the picker holds: which tool is chosen, and what it does with the item list
 // and with a drop on the customer. The hooks that a state does not need do nothing.
 
@@ -50,7 +51,7 @@ public:
     ToolScrollView* getToolScrollView() const { return toolScrollView; }
     void setToolScrollView(ToolScrollView* picker) { toolScrollView = picker; }
     ToolItem* getToolItem() const { return toolItem; }
-    void setToolItem(ToolItem* item) { toolItem = item; }
+    void setToolItem(ToolItem* item);
 
     virtual bool getIsPlayAni() const { return IsPlayAni; }
     virtual void setIsPlayAni(bool playing) { IsPlayAni = playing; }
@@ -92,6 +93,7 @@ protected:
 
     ToolScrollView* toolScrollView = nullptr; // owns the state
     ToolItem* toolItem = nullptr;             // lives in the picker
+    engine::RefPtr<engine::Ref> _toolHold;    // keeps toolItem alive while the state has it
     bool IsPlayAni = false;
     bool AniOver = false;
 };

@@ -88,6 +88,7 @@ void PageItem::initChildTool(engine::Node* layoutPage, ToolScrollView* picker)
         addChild(tool, child->getLocalZOrder());
         tool->saveCurrentProperties();
         _tools.push_back(tool);
+        _held.emplace_back(tool);
     }
     for (ToolItem* tool : _tools) {
         const auto shadow = shadows.find(tool->getToolKey());

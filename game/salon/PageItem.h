@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 #include "game/salon/Colleague.h"
 #include "game/toolkit/TGLayer.h"
 
@@ -33,5 +35,6 @@ protected:
 
 private:
     int _itemPageNo = 0;
-    std::vector<ToolItem*> _tools; // children
+    std::vector<ToolItem*> _tools; // children, or on the scene while carried
+    std::vector<engine::RefPtr<ToolItem>> _held;
 };

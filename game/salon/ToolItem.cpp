@@ -256,6 +256,22 @@ void ToolItem::doEventMoving(TGTouchEvent* event)
         model->isTouchInHair(this, event);
 }
 
+void ToolItem::followFinger(const engine::Vec2& fingerWorld, TGTouchEvent* event)
+{
+    if (!_carried || !getParent())
+        return;
+    setPosition(getParent()->convertToNodeSpace(fingerWorld));
+    ToolScrollView* picker = getToolScrollView();
+    if (Model* model = picker ? picker->getModel() : nullptr)
+        model->isTouchInHair(this, event);
+}
+
+void ToolItem::dropCarried(TGTouchEvent* event)
+{
+    if (_carried)
+        onDropped(event);
+}
+
 void ToolItem::doEventMoveEnded(TGTouchEvent* event)
 {
     TGLayer::doEventMoveEnded(event);

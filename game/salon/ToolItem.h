@@ -80,6 +80,9 @@ public:
     virtual void onToolScrollViewTouchAble(const engine::Vec2& fingerWorld);
     // On the scene, following the finger.
     bool isCarried() const { return _carried; }
+    // Carried by a finger the picker passes on: follow it, and let go where it lets go.
+    void followFinger(const engine::Vec2& fingerWorld, TGTouchEvent* event);
+    void dropCarried(TGTouchEvent* event);
 
     bool doEventTouchAble(TGTouchEvent* event) override;
     void doEventClick(TGTouchEvent* event) override;

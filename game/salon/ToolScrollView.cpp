@@ -8,6 +8,7 @@
 #include "game/data/Common.h"
 #include "game/data/ItemTemplate.h"
 #include "game/layout/TGLayerJson2x.h"
+#include "game/platform/TGUtils.h"
 #include "game/salon/MakeItem.h"
 #include "game/salon/Model.h"
 #include "game/salon/ModelState.h"
@@ -95,7 +96,59 @@ bool ToolScrollView::init(const std::string& layoutFile)
         _menuSavedPosition = menu->getPosition();
     }
     initUpButton();
+    setCustomizeTouchRect(engine::Rect(0.0f, 0.0f, kPanelWidth, kPanelHeight));
+    setMoveAble(true);
+    setTouchSwallowsTouches(false);
+    setOnTouchAble([this](engine::Node*, TGTouchEvent* event) { return _onToolScrollViewTouchAble(event); });
+    setOnWillMoveTo([this](engine::Node*, TGTouchEvent* event) { return _onToolScrollViewWillMoveTo(event); });
+    setOnTouchEnded([this](engine::Node*, TGTouchEvent* event) { _onToolScrollViewTouchEnded(event); });
     return true;
+}
+
+bool ToolScrollView::_onToolScrollViewTouchAble(TGTouchEvent* event)
+{
+    constexpr int64_t kPickUpThrottleMs = 800;
+    _pickedTool = nullptr;
+    ToolItem* tool = _state ? _state->getToolItem() : nullptr;
+    if (!event || !event->touch || !tool || _state->getModelStateType() == 0 || _state->getIsPlayAni())
+        return false;
+    if (!tool->getIsSelected() || !tool->isEnabled() || !tool->getIsToolMoveAble() || tool->isCarried() ||
+        !tool->isVisible() || tool->getNumberOfRunningActions() > 0)
+        return false;
+    const engine::Vec2 finger = event->touch->getLocation();
+    // The windows of the two lists, in their parents' space.
+    const auto inside = [&finger](const TGScrollLayer* list) {
+        if (!list || !list->getParent())
+            return false;
+        const engine::Rect window = list->getScrollRect();
+        const engine::Vec2 low = list->getParent()->convertToWorldSpace(window.origin);
+        const engine::Vec2 high =
+            list->getParent()->convertToWorldSpace(engine::Vec2(window.getMaxX(), window.getMaxY()));
+        return finger.x >= low.x && finger.x <= high.x && finger.y >= low.y && finger.y <= high.y;
+    };
+    if (inside(getPageScrollLayer()) || inside(_itemScroll))
+        return false;
+    if (!TGUtils::canClick("viewTouchAble", kPickUpThrottleMs))
+        return false;
+    _pickedTool = tool;
+    tool->onToolScrollViewTouchAble(finger);
+    tool->followFinger(finger, event);
+    return true;
+}
+
+bool ToolScrollView::_onToolScrollViewWillMoveTo(TGTouchEvent* event)
+{
+    if (_pickedTool && event && event->touch)
+        _pickedTool->followFinger(event->touch->getLocation(), event);
+    return false; // the panel itself stays
+}
+
+void ToolScrollView::_onToolScrollViewTouchEnded(TGTouchEvent* event)
+{
+    ToolItem* tool = _pickedTool;
+    _pickedTool = nullptr;
+    if (tool)
+        tool->dropCarried(event);
 }
 
 void ToolScrollView::initPageItem()
@@ -231,6 +284,20 @@ void ToolScrollView::showScrollMenuDemo(TGScrollLayer* list, float delay, const 
     list->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
                                              engine::EaseSineOut::create(engine::MoveTo::create(seconds, first)),
                                              engine::CallFunc::create([list] { list->resumeScroll(); })));
+}
+
+void ToolScrollView::onEnter()
+{
+    TGLayer::onEnter();
+    if (!_state)
+        setModelState(ModelNormalState::create(), nullptr);
+}
+
+void ToolScrollView::onExit()
+{
+    _pickedTool = nullptr;
+    releaseModelState();
+    TGLayer::onExit();
 }
 
 engine::Node* ToolScrollView::node(const std::string& name) const

@@ -46,6 +46,10 @@ public:
     ~ToolScrollView() override;
 
     virtual bool init(const std::string& layoutFile);
+    // Off the stage the state ends while the nodes it works with are all still there; back on
+    // it, no tool is chosen.
+    void onEnter() override;
+    void onExit() override;
 
     Model* getModel() const;
     TGLayerJson2x* getLayout() const { return _layout; }
@@ -90,6 +94,12 @@ public:
     // The photo button asks the scene for its snapshot through this.
     void setSnapshotCallback(std::function<void()> callback) { _snapshot = std::move(callback); }
     void takeSnapshot();
+
+    // A finger anywhere on the panel but the page list and the item list picks up the lifted
+    // tool of the current state (at most once every 800 ms) and carries it.
+    virtual bool _onToolScrollViewTouchAble(TGTouchEvent* event);
+    virtual bool _onToolScrollViewWillMoveTo(TGTouchEvent* event);
+    virtual void _onToolScrollViewTouchEnded(TGTouchEvent* event);
     virtual bool isExistObject(const std::string& key) const;
 
     // The spread of a short list: spacing between items and the first item's offset below
@@ -121,6 +131,7 @@ private:
     std::vector<PageItem*> _pages; // children of "PageView"
     TGTrackBar* _trackBar = nullptr; // a child of "pagebg"
     std::function<void()> _snapshot;
+    ToolItem* _pickedTool = nullptr;                  // carried by a finger on the panel
     MakeItem* _draggedItem = nullptr;                 // an item of the open list
     engine::RefPtr<engine::Node> _draggedPicture;     // on the running scene while dragged
 };

@@ -250,6 +250,18 @@ TEST_F(StylingScene, AHatDraggedOutOfItsListGoesOnButBangsOnlyGoOnWithAClick)
     EXPECT_EQ(selectedItem(hat), "Headwear003");
 }
 
+TEST_F(StylingScene, ALiftedToolIsPickedUpByAFingerAnywhereOffTheLists)
+{
+    // Chosen with a click, the scissors come to a finger put down on the customer; with no
+    // tool chosen the same drag does nothing.
+    play(std::string("drag 400 600 ") + kScissorsOnLeftStrand + " 0.5\nwait 1.5\nstate unchosen.json\n" +
+         "tapnode tool_2\nwait 0.5\ndrag 400 600 " + kScissorsOnLeftStrand + " 0.5\nwait 1.5\nstate cut.json\n");
+    EXPECT_EQ(length(state("unchosen.json"), "hairMid_left"), 4);
+    const rapidjson::Document cut = state("cut.json");
+    EXPECT_EQ(length(cut, "hairMid_left"), 3);
+    EXPECT_TRUE((*tool(cut, "tool_2"))["lifted"].GetBool());
+}
+
 TEST_F(StylingScene, TheArrowHidesAndShowsTheTrayAfterAToolCameBack)
 {
     // A tool's trip takes the tray and the arrow away; both are back when the tool is.
