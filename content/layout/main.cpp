@@ -11,6 +11,7 @@
 #include "content/layout/Format1Layouts.h"
 #include "content/layout/LayoutPictures.h"
 #include "content/layout/ModelLayout.h"
+#include "content/layout/ResultLayouts.h"
 #include "content/layout/SalonLayouts.h"
 #include "content/layout/SceneLayouts.h"
 #include "content/layout/ShowcaseLayouts.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
     content::Output out(options.outDir);
     if (!content::layout::writeShowcasePictures(out) || !content::layout::writeDialogPictures(out) ||
         !content::layout::writeFormat1Sheet(out) || !content::layout::writeScenePictures(out) ||
-        !content::layout::writeSalonPictures(out)) {
+        !content::layout::writeSalonPictures(out) ||
+        !content::layout::writeResultPictures(out)) {
         std::fprintf(stderr, "%s: could not write the layout pictures\n", argv[0]);
         return 1;
     }
@@ -34,15 +36,17 @@ int main(int argc, char** argv)
     layouts.push_back(content::layout::modelLayout());
     for (auto& layout : content::layout::dialogLayouts())
         layouts.push_back(std::move(layout));
-    for (auto& layout : content::layout::toolLayouts())
+    for (auto& layout : content::layout::surveyLayouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::format1Layouts())
         layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::sceneLayouts())
         layouts.push_back(std::move(layout));
+    for (auto& layout : content::layout::toolLayouts())
+        layouts.push_back(std::move(layout));
     for (auto& layout : content::layout::salonLayouts())
         layouts.push_back(std::move(layout));
-    for (auto& layout : content::layout::surveyLayouts())
+    for (auto& layout : content::layout::resultLayouts())
         layouts.push_back(std::move(layout));
     for (const auto& layout : layouts) {
         if (!out.write(layout.path, layout.json)) {

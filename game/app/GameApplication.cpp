@@ -6,6 +6,9 @@
 #include "game/app/AppDelegate.h"
 #include "game/scenes/P001.h"
 #include "game/scenes/P002.h"
+#include "game/scenes/P003Free.h"
+#include "game/scenes/P004Copy.h"
+#include "game/scenes/P006.h"
 #include "game/scenes/PPlaceholder.h"
 #include "game/scenes/SceneGlobals.h"
 
@@ -13,7 +16,9 @@ namespace {
 
 // Scenes register themselves from static objects in their own files; naming a function of each
 // file keeps the linker from leaving a file (and its registration) out.
-[[gnu::used]] void (*const kSceneFiles[])() = {&P001::asyncLoadSceneResource, &P002::asyncLoadSceneResource};
+[[gnu::used]] void (*const kSceneFiles[])() = {&P001::asyncLoadSceneResource, &P002::asyncLoadSceneResource,
+                                                    &P003Free::asyncLoadSceneResource, &P004Copy::asyncLoadSceneResource,
+                                                    &P006::asyncLoadSceneResource};
 
 } // namespace
 

@@ -53,6 +53,7 @@ public:
         int64_t ms;
     };
     const std::deque<PlayedKey>& getPlayedKeys() const { return _played; }
+    void forgetPlayedKeys() { _played.clear(); }
 
     KVAudioControllerT() = default;
     ~KVAudioControllerT() override

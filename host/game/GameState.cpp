@@ -15,6 +15,9 @@
 #include "game/platform/TGUtils.h"
 #include "game/scenes/Loading.h"
 #include "game/scenes/PBase.h"
+#include "game/scenes/CompleteDialogResult.h"
+#include "game/scenes/PUtils.h"
+#include "engine/platform/Settings.h"
 #include "host/app/StateJson.h"
 
 namespace host {
@@ -134,6 +137,32 @@ void writeSounds(JsonWriter& w)
     w.EndObject();
 }
 
+// The last result dialog's level and stars (-1 before one) and the stored progress: the stars of
+// every level, "nowGameLevel" and the levels flagged new.
+void writeResult(JsonWriter& w)
+{
+    engine::Settings& settings = engine::Settings::getInstance();
+    w.StartObject();
+    w.Key("level");
+    w.Int(CompleteDialogResult::getLastLevel());
+    w.Key("stars");
+    w.Int(CompleteDialogResult::getLastStars());
+    w.Key("nowGameLevel");
+    w.Int(settings.getIntegerForKey("nowGameLevel", 1));
+    w.Key("levelStars");
+    w.StartArray();
+    for (int level = 1; level <= CompleteDialogResult::kLevels; ++level)
+        w.Int(PUtils::getGameLevelStar(level));
+    w.EndArray();
+    w.Key("newLevels");
+    w.StartArray();
+    for (int level = 1; level <= CompleteDialogResult::kLevels + 1; ++level)
+        if (settings.getBoolForKey("new_level" + std::to_string(level), false))
+            w.Int(level);
+    w.EndArray();
+    w.EndObject();
+}
+
 void writeSection(JsonWriter& w)
 {
     const PBase* scene = PBase::getRunningSceneBase();
@@ -153,6 +182,8 @@ void writeSection(JsonWriter& w)
     writeLastSwitch(w);
     w.Key("sounds");
     writeSounds(w);
+    w.Key("result");
+    writeResult(w);
     w.EndObject();
 }
 

@@ -9,7 +9,9 @@
 //   "menu"        the popup menu's buttons: {"tag", "name", "visible"}, and "menuOpened",
 //   "lastSwitch"  the last switch's id and times (engine clock, ms),
 //   "sounds"      the sound keys with a play record that sound now ("playing"), the instance
-//                 of each key's last start ("lastIds") and the effect files loaded ("loaded").
+//                 of each key's last start ("lastIds") and the effect files loaded ("loaded"),
+//   "result"      the last result dialog's "level" and "stars" (-1 before one) and the stored
+//                 progress: "levelStars" (levels 1..18), "nowGameLevel", "newLevels" (flagged).
 
 namespace host {
 
