@@ -69,9 +69,27 @@ protected:
     fs::path dir;
 };
 
+static int playedCount(const rapidjson::Document& doc, const std::string& key)
+{
+    int n = 0;
+    for (const auto& entry : doc["playedSounds"].GetArray())
+        n += key == entry["key"].GetString() ? 1 : 0;
+    return n;
+}
+
 TEST_F(LevelSolver, LevelOneStyledToThreeStarsOpensLevelTwoAndAOneStarReplayKeepsThem)
 {
     ASSERT_NO_FATAL_FAILURE(play("level01.script"));
+    // The customer's arrival: her wish in the bubble, spoken in her voice.
+    const rapidjson::Document arrival = state("arrival.json");
+    EXPECT_EQ(arrival["scene"].GetInt(), 6);
+    bool bubbleShown = false;
+    for (const auto& node : arrival["nodes"].GetArray())
+        bubbleShown = bubbleShown || (std::string(node["name"].GetString()) == "dia_text" && node["visible"].GetBool());
+    EXPECT_TRUE(bubbleShown);
+    EXPECT_EQ(playedCount(arrival, "P003:level001"), 1);
+    EXPECT_EQ(playedCount(arrival, "P003:level002"), 0);
+
     const rapidjson::Document styling = state("styling.json");
     EXPECT_EQ(styling["scene"].GetInt(), 4);
     EXPECT_EQ(result(styling)["stars"].GetInt(), -1) << "no result yet";
@@ -98,14 +116,6 @@ TEST_F(LevelSolver, LevelOneStyledToThreeStarsOpensLevelTwoAndAOneStarReplayKeep
     for (const auto& dialog : salon["scenes"]["dialogs"].GetArray())
         listOpen = listOpen || std::string(dialog["file"].GetString()) == "game/json/p001_level.json";
     EXPECT_TRUE(listOpen);
-}
-
-static int playedCount(const rapidjson::Document& doc, const std::string& key)
-{
-    int n = 0;
-    for (const auto& entry : doc["playedSounds"].GetArray())
-        n += key == entry["key"].GetString() ? 1 : 0;
-    return n;
 }
 
 TEST_F(LevelSolver, FreeStylingGoesBackToTheSalonAndScoresNothing)
