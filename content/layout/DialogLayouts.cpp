@@ -5,6 +5,7 @@
 
 #include "content/common/Canvas.h"
 #include "content/common/CustomerGeometry.h"
+#include "content/layout/LayoutPaths.h"
 
 namespace content::layout {
 
@@ -17,16 +18,6 @@ const Rgb kCream = Rgb::bytes(255, 248, 236);
 const Rgb kBerry = Rgb::bytes(196, 40, 64);
 const Rgb kPine = Rgb::bytes(40, 140, 90);
 const Rgb kGold = Rgb::bytes(240, 190, 70);
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void fillStroke(cairo_t* cr, const Rgb& fill, const Rgb& line, double width)
 {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/common/Canvas.h"
+#include "content/layout/LayoutPaths.h"
 
 namespace content::layout {
 
@@ -12,16 +13,6 @@ namespace {
 using namespace format1;
 
 Rgb rgb(const int (&c)[3]) { return Rgb::bytes(c[0], c[1], c[2]); }
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 void tree(cairo_t* cr, double x)
 {

@@ -8,22 +8,13 @@
 #include <zlib.h>
 
 #include "content/common/Canvas.h"
+#include "content/layout/LayoutPaths.h"
 
 namespace content::layout {
 
 namespace {
 
 Rgb rgb(const int (&c)[3]) { return Rgb::bytes(c[0], c[1], c[2]); }
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 // A gold disc with a white five-pointed star; the middle stays plain gold.
 Canvas star()

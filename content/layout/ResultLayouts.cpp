@@ -7,6 +7,7 @@
 #include "content/common/Canvas.h"
 #include "content/common/CustomerGeometry.h"
 #include "content/layout/LayoutBuilder.h"
+#include "content/layout/LayoutPaths.h"
 
 namespace content::layout {
 
@@ -30,19 +31,6 @@ std::string twoDigits(const char* format, int n)
     char text[64];
     std::snprintf(text, sizeof text, format, n);
     return text;
-}
-
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner)
-{
-    for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5;
-        const double r = i % 2 ? inner : outer;
-        if (i == 0)
-            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else
-            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    cairo_close_path(cr);
 }
 
 // An earned star: gold with a cocoa rim and a light glint.

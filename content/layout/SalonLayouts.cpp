@@ -6,6 +6,7 @@
 
 #include "content/common/Canvas.h"
 #include "content/common/CustomerGeometry.h"
+#include "content/layout/LayoutPaths.h"
 
 namespace content::layout {
 
@@ -23,29 +24,6 @@ const Rgb kPine = Rgb::bytes(40, 140, 84);
 const Rgb kGold = Rgb::bytes(250, 196, 60);
 const Rgb kCocoa = Rgb::bytes(110, 64, 52);
 const Rgb kSky = Rgb::bytes(120, 180, 235);
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner)
-{
-    for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5;
-        const double r = i % 2 ? inner : outer;
-        if (i == 0)
-            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else
-            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    cairo_close_path(cr);
-}
 
 // A round green play button with a white triangle.
 Canvas playButton()
@@ -102,10 +80,10 @@ Canvas door(bool levels)
     Canvas c(260, 320);
     cairo_t* cr = c.cr();
     const Rgb body = levels ? kBerry : kSky.darker(0.2);
-    roundedRect(cr, 10, 10, 240, 300, 60);
+    roundRect(cr, 10, 10, 240, 300, 60);
     body.darker(0.3).use(cr);
     cairo_fill(cr);
-    roundedRect(cr, 22, 22, 216, 280, 52);
+    roundRect(cr, 22, 22, 216, 280, 52);
     body.use(cr);
     cairo_fill_preserve(cr);
     kCream.use(cr);
@@ -115,7 +93,7 @@ Canvas door(bool levels)
     kGold.use(cr);
     cairo_fill(cr);
     if (levels) {
-        roundedRect(cr, 70, 70, 120, 150, 16);
+        roundRect(cr, 70, 70, 120, 150, 16);
         kCream.use(cr);
         cairo_fill(cr);
         starPath(cr, 130, 145, 46, 20);
@@ -141,7 +119,7 @@ Canvas albumSlot()
 {
     Canvas c(768, 1024);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 30, 30, 708, 964, 80);
+    roundRect(cr, 30, 30, 708, 964, 80);
     kCream.withAlpha(0.35).use(cr);
     cairo_fill_preserve(cr);
     const double dash[] = {70, 50};
@@ -156,7 +134,7 @@ Canvas tipBackground()
 {
     Canvas c(560, 200);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 6, 6, 548, 188, 40);
+    roundRect(cr, 6, 6, 548, 188, 40);
     kCream.use(cr);
     cairo_fill_preserve(cr);
     kBerry.use(cr);
@@ -170,7 +148,7 @@ Canvas levelButton()
 {
     Canvas c(180, 230);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 4, 4, 172, 222, 22);
+    roundRect(cr, 4, 4, 172, 222, 22);
     kCream.use(cr);
     cairo_fill_preserve(cr);
     kCocoa.use(cr);
@@ -196,7 +174,7 @@ Canvas levelStarBackground()
 {
     Canvas c(160, 56);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 2, 2, 156, 52, 26);
+    roundRect(cr, 2, 2, 156, 52, 26);
     kCocoa.withAlpha(0.85).use(cr);
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
@@ -211,14 +189,14 @@ Canvas speechBubble()
 {
     Canvas c(620, 300);
     cairo_t* cr = c.cr();
-    roundedRect(cr, 8, 8, 604, 230, 60);
+    roundRect(cr, 8, 8, 604, 230, 60);
     cairo_move_to(cr, 250, 236);
     cairo_line_to(cr, 300, 292);
     cairo_line_to(cr, 330, 236);
     cairo_close_path(cr);
     kCream.use(cr);
     cairo_fill(cr);
-    roundedRect(cr, 8, 8, 604, 230, 60);
+    roundRect(cr, 8, 8, 604, 230, 60);
     kBerry.use(cr);
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
