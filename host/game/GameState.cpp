@@ -14,11 +14,16 @@
 #include "game/layout/TGLayerJson.h"
 #include "game/platform/TGUtils.h"
 #include "game/scenes/Loading.h"
+#include "game/scenes/P005Base.h"
+#include "game/scenes/P006.h"
 #include "game/scenes/PBase.h"
+#include "game/salon/ModelState.h"
+#include "game/salon/ToolScrollView.h"
 #include "game/scenes/CompleteDialogResult.h"
 #include "game/scenes/PUtils.h"
 #include "engine/platform/Settings.h"
 #include "host/app/StateJson.h"
+#include "host/game/ModelJson.h"
 
 namespace host {
 namespace {
@@ -187,6 +192,34 @@ void writeSection(JsonWriter& w)
     w.EndObject();
 }
 
+// The customer on the stage: in a styling scene or at her arrival.
+const Model* stageModel()
+{
+    const PBase* scene = PBase::getRunningSceneBase();
+    if (const auto* styling = dynamic_cast<const P005Base*>(scene))
+        return styling->getSceneModel();
+    if (const auto* arrival = dynamic_cast<const P006*>(scene))
+        return arrival->getModel();
+    return nullptr;
+}
+
+void writeModelSection(JsonWriter& w)
+{
+    if (const Model* model = stageModel())
+        writeModel(w, *model);
+    else
+        w.Null();
+}
+
+// The current tool state of a styling scene's picker (0 when none is chosen or no picker shows).
+void writeToolState(JsonWriter& w)
+{
+    const auto* styling = dynamic_cast<const P005Base*>(PBase::getRunningSceneBase());
+    const ToolScrollView* picker = styling ? styling->getToolScrollView() : nullptr;
+    const ModelState* current = picker ? picker->getNowModelState() : nullptr;
+    w.Int(current ? current->getModelStateType() : 0);
+}
+
 } // namespace
 
 void registerGameState()
@@ -197,6 +230,8 @@ void registerGameState()
         return scene ? scene->getGameNumber() : 0;
     });
     state.setSection(kSection, writeSection);
+    state.setSection("model", writeModelSection);
+    state.setSection("toolState", writeToolState);
 }
 
 void unregisterGameState()
@@ -204,6 +239,8 @@ void unregisterGameState()
     StateJson& state = StateJson::getInstance();
     state.setSceneNumber({});
     state.setSection(kSection, {});
+    state.setSection("model", {});
+    state.setSection("toolState", {});
 }
 
 } // namespace host

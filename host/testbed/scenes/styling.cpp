@@ -23,6 +23,7 @@
 #include "game/toolkit/TGSprite.h"
 #include "game/toolkit/TGVScrollLayer.h"
 #include "host/app/StateJson.h"
+#include "host/game/ModelJson.h"
 #include "host/testbed/TestbedRegistry.h"
 
 namespace {
@@ -32,49 +33,6 @@ using engine::Vec2;
 constexpr const char* kPickerFile = "game/json/p002_tool.json";
 constexpr int kPickerZOrder = 100;
 constexpr int kSparkles = 15;
-
-void writeHairs(host::JsonWriter& w, const Model& model)
-{
-    w.StartArray();
-    for (const auto& hair : model.getHairs()) {
-        w.StartObject();
-        w.Key("HairKey");
-        host::writeString(w, hair->getHairKey());
-        w.Key("HairLevel");
-        w.Int(hair->getHairLevel());
-        w.Key("HairTypeIndex");
-        w.Int(hair->getHairTypeIndex());
-        w.Key("HairLenIndex");
-        w.Int(hair->getHairLenIndex());
-        w.Key("HairColorKey");
-        host::writeString(w, hair->getHairColorKey());
-        w.Key("visible");
-        w.Bool(hair->isVisible());
-        w.EndObject();
-    }
-    w.EndArray();
-}
-
-void writeModel(host::JsonWriter& w, const Model& model)
-{
-    w.StartObject();
-    const std::pair<const char*, const std::string&> keys[] = {
-        {"SkinKey", model.getSkinKey()},         {"BangsKey", model.getBangsKey()},
-        {"BunsKey", model.getBunsKey()},         {"EyeKey", model.getEyeKey()},
-        {"MakeupKey", model.getMakeupKey()},     {"HeadwearKey", model.getHeadwearKey()},
-        {"EarnKey", model.getEarnKey()},         {"NecklaceKey", model.getNecklaceKey()},
-        {"ClothKey", model.getClothKey()},       {"WingsKey", model.getWingsKey()},
-        {"ParticleKey", model.getParticleKey()}};
-    for (const auto& [name, value] : keys) {
-        w.Key(name);
-        host::writeString(w, value);
-    }
-    w.Key("skin");
-    w.Int(model.getSkin());
-    w.Key("hairs");
-    writeHairs(w, model);
-    w.EndObject();
-}
 
 class StylingScene final : public engine::Scene {
 public:
@@ -93,7 +51,7 @@ public:
         auto& state = host::StateJson::getInstance();
         state.setSection("model", [this](host::JsonWriter& w) {
             if (_model)
-                writeModel(w, *_model);
+                host::writeModel(w, *_model);
             else
                 w.Null();
         });
