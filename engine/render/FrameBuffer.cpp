@@ -1,5 +1,8 @@
 #include "engine/render/FrameBuffer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/HeadlessContext.h"
@@ -142,6 +145,38 @@ bool FrameBuffer::writePixels(const Image& image)
     Image flipped = image;
     flipped.flipVertically();
     return _texture->updateWithImage(flipped, true);
+}
+
+Image readDrawnTexture(const Texture& texture, const TexelBox& box)
+{
+    const int width = texture.getPixelsWide(), height = texture.getPixelsHigh();
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    image.premultiplied = true;
+    const int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
+    const int x1 = std::min(width, box.x + box.width), y1 = std::min(height, box.y + box.height);
+    if (x1 <= x0 || y1 <= y0)
+        return image;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    if (framebuffer == 0)
+        return {};
+    Image area;
+    {
+        FramebufferBinding binding(framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.getName(), 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            area = readFramebufferPixels(x0, height - y1, x1 - x0, y1 - y0);
+    }
+    glDeleteFramebuffers(1, &framebuffer);
+    if (area.isEmpty())
+        return {};
+    const size_t rowBytes = size_t(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(image.row(y) + size_t(x0) * 4, area.row(y - y0), rowBytes);
+    return image;
 }
 
 } // namespace engine

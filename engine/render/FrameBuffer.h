@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/render/GraphicsResource.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -64,5 +65,11 @@ private:
     int _height = 0;
     int _openDepth = 0;
 };
+
+// A drawn texture (a render target's, row 0 at the bottom) as a top-down image of its whole
+// size in which only `box` (top-down image coordinates) is read back and everything outside
+// it is transparent black: for a caller who knows nothing was drawn there since a clear.
+// Colours premultiplied as drawn. Empty when the texture cannot be read.
+Image readDrawnTexture(const Texture& texture, const TexelBox& box);
 
 } // namespace engine

@@ -106,6 +106,58 @@ std::array<float, 16> orthographic(const Rect& view)
 
 bool isEmptyRect(const Rect& r) { return r.size.width <= 0.0f || r.size.height <= 0.0f; }
 
+// Whether u runs along the quad's x only and v along its y only, in one colour.
+bool isUnrotatedQuad(const Quad& q)
+{
+    const auto same = [](const Color4B& a, const Color4B& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    return q.bl.position.y == q.br.position.y && q.tl.position.y == q.tr.position.y &&
+           q.bl.position.x == q.tl.position.x && q.br.position.x == q.tr.position.x &&
+           q.bl.texCoord.y == q.br.texCoord.y && q.tl.texCoord.y == q.tr.texCoord.y &&
+           q.bl.texCoord.x == q.tl.texCoord.x && q.br.texCoord.x == q.tr.texCoord.x &&
+           q.bl.texCoord.x != q.br.texCoord.x && q.bl.texCoord.y != q.tl.texCoord.y && same(q.bl.color, q.br.color) &&
+           same(q.bl.color, q.tl.color) && same(q.bl.color, q.tr.color);
+}
+
+// The parts of an unrotated quad whose texture coordinates lie inside the boxes (texels of a
+// width x height texture), appended to `out`.
+void clipQuadToBoxes(const Quad& q, const std::vector<TexelBox>& boxes, int width, int height, std::vector<Quad>& out)
+{
+    const float u0 = q.bl.texCoord.x, u1 = q.br.texCoord.x, v0 = q.bl.texCoord.y, v1 = q.tl.texCoord.y;
+    const float uLow = std::min(u0, u1), uHigh = std::max(u0, u1);
+    const float vLow = std::min(v0, v1), vHigh = std::max(v0, v1);
+    // s runs 0..1 from the left edge (bl) to the right (br), t from the bottom (bl) to the top (tl).
+    const auto corner = [&q](float s, float t) {
+        Vertex v = q.bl;
+        v.position.x = s == 1.0f ? q.br.position.x : q.bl.position.x + s * (q.br.position.x - q.bl.position.x);
+        v.position.y = t == 1.0f ? q.tl.position.y : q.bl.position.y + t * (q.tl.position.y - q.bl.position.y);
+        v.texCoord.x = s == 1.0f ? q.br.texCoord.x : q.bl.texCoord.x + s * (q.br.texCoord.x - q.bl.texCoord.x);
+        v.texCoord.y = t == 1.0f ? q.tl.texCoord.y : q.bl.texCoord.y + t * (q.tl.texCoord.y - q.bl.texCoord.y);
+        return v;
+    };
+    for (const TexelBox& box : boxes) {
+        const float bu0 = std::max(uLow, float(box.x) / float(width));
+        const float bu1 = std::min(uHigh, float(box.x + box.width) / float(width));
+        const float bv0 = std::max(vLow, float(box.y) / float(height));
+        const float bv1 = std::min(vHigh, float(box.y + box.height) / float(height));
+        if (bu0 >= bu1 || bv0 >= bv1)
+            continue;
+        // Where a box edge is one of the quad's own edges, the piece's edge stays exactly on it.
+        const auto along = [](float value, float from, float to, bool onEdge) {
+            const float f = (value - from) / (to - from);
+            return onEdge ? std::round(f) : f;
+        };
+        float s0 = along(bu0, u0, u1, bu0 == uLow), s1 = along(bu1, u0, u1, bu1 == uHigh);
+        float t0 = along(bv0, v0, v1, bv0 == vLow), t1 = along(bv1, v0, v1, bv1 == vHigh);
+        if (s0 > s1)
+            std::swap(s0, s1);
+        if (t0 > t1)
+            std::swap(t0, t1);
+        out.push_back(Quad{corner(s0, t0), corner(s1, t0), corner(s0, t1), corner(s1, t1)});
+    }
+}
+
 } // namespace
 
 struct Renderer::Impl {
@@ -156,6 +208,10 @@ struct Renderer::Impl {
     BlendFunc boundBlend{};
     bool blendKnown = false;
     std::array<float, 16> projection{};
+
+    // Quads of this texture are cut to these boxes as they are added (see setTexelClip).
+    const Texture* clipTexture = nullptr;
+    std::vector<TexelBox> clipBoxes;
 
     RenderStats stats;
     int executing = 0; // runs under way (a custom command may start another)
@@ -683,6 +739,19 @@ void Renderer::addQuads(float globalZ, Texture* texture, Program* program, Blend
     if (!_impl->initialized || !quads || count == 0)
         return;
     static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices");
+    if (texture && texture == _impl->clipTexture) {
+        std::vector<Quad> pieces;
+        for (size_t i = 0; i < count; ++i) {
+            if (isUnrotatedQuad(quads[i]))
+                clipQuadToBoxes(quads[i], _impl->clipBoxes, texture->getPixelsWide(), texture->getPixelsHigh(), pieces);
+            else
+                pieces.push_back(quads[i]);
+        }
+        const Texture* clip = std::exchange(_impl->clipTexture, nullptr);
+        addQuads(globalZ, texture, program, blend, pieces.data(), pieces.size());
+        _impl->clipTexture = clip;
+        return;
+    }
     // A run longer than one draw call can hold becomes several commands that each fit.
     constexpr size_t maxQuads = kMaxBatchVertices / 4;
     for (size_t done = 0; done < count; done += maxQuads) {
@@ -694,6 +763,12 @@ void Renderer::addQuads(float globalZ, Texture* texture, Program* program, Blend
         std::vector<Vertex>& vertices = _impl->currentQueue().vertices;
         vertices.insert(vertices.end(), corners, corners + n * 4);
     }
+}
+
+void Renderer::setTexelClip(const Texture* texture, const std::vector<TexelBox>& boxes)
+{
+    _impl->clipTexture = texture;
+    _impl->clipBoxes = texture ? boxes : std::vector<TexelBox>{};
 }
 
 void Renderer::addTriangles(float globalZ, Texture* texture, Program* program, BlendFunc blend,

@@ -11,6 +11,7 @@
 
 #include "engine/base/Image.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -92,6 +93,12 @@ public:
                       const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
                       size_t indexCount);
     void addCustom(float globalZ, std::function<void()> command);
+    // While set, each unrotated quad of `texture` added is cut down to the parts whose texture
+    // coordinates fall inside the texel boxes (the other quads go in whole): for a caller who
+    // knows that the texels outside them leave the target as it is (transparent black drawn
+    // into a target just cleared to it). Null texture: quads go in whole again.
+    void setTexelClip(const Texture* texture, const std::vector<TexelBox>& boxes);
+    void clearTexelClip() { setTexelClip(nullptr, {}); }
     // For custom commands: the equation stays until changed again or the next render starts.
     void setBlendEquation(BlendEquation equation);
 

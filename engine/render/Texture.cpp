@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,16 @@ bool fitsTexture(const Image& image)
     return !image.isEmpty() && image.pixels.size() >= size_t(image.width) * size_t(image.height) * 4;
 }
 
+uint32_t texelAt(const uint8_t* row, int x)
+{
+    uint32_t texel = 0;
+    std::memcpy(&texel, row + size_t(x) * 4, 4);
+    return texel;
+}
+
+// Rows per band of content boxes: few enough boxes to draw, close enough to the outline.
+constexpr int kContentBandRows = 8;
+
 } // namespace
 
 Texture* Texture::createWithImage(const Image& image, bool premultiply)
@@ -61,8 +73,71 @@ Texture* Texture::createWithImage(const Image& image, bool premultiply)
     texture->_width = source.width;
     texture->_height = source.height;
     texture->_premultiplied = source.premultiplied;
+    texture->_contentBoxes = findContentBoxes(source);
+    texture->_contentKnown = true;
     texture->autorelease();
     return texture;
+}
+
+std::vector<TexelBox> Texture::findContentBoxes(const Image& image)
+{
+    std::vector<TexelBox> boxes;
+    if (!fitsTexture(image))
+        return boxes;
+    const int width = image.width;
+    for (int top = 0; top < image.height; top += kContentBandRows) {
+        const int bottom = std::min(image.height, top + kContentBandRows);
+        // Each row is searched from both ends only as far as the band's content reaches so far.
+        int left = width, right = -1;
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* row = image.row(y);
+            int x = 0;
+            while (x < left && texelAt(row, x) == 0)
+                ++x;
+            if (x == width)
+                continue; // an empty row
+            left = std::min(left, x);
+            x = width - 1;
+            while (x > right && texelAt(row, x) == 0)
+                --x;
+            right = std::max(right, x);
+        }
+        if (right < left)
+            continue;
+        const TexelBox band{left, top, right - left + 1, bottom - top};
+        if (!boxes.empty()) {
+            // The band joins the box above it when the two touch and their union wastes little.
+            TexelBox& above = boxes.back();
+            const int x0 = std::min(above.x, band.x);
+            const int x1 = std::max(above.x + above.width, band.x + band.width);
+            const long together = long(x1 - x0) * (above.height + band.height);
+            const long apart = long(above.width) * above.height + long(band.width) * band.height;
+            if (above.y + above.height == band.y && together - apart <= std::max(256L, apart / 16)) {
+                above.x = x0;
+                above.width = x1 - x0;
+                above.height += band.height;
+                continue;
+            }
+        }
+        boxes.push_back(band);
+    }
+    return boxes;
+}
+
+TexelBox Texture::getContentBounds() const
+{
+    if (!_contentKnown)
+        return TexelBox{0, 0, _width, _height};
+    if (_contentBoxes.empty())
+        return TexelBox{};
+    int x0 = _width, y0 = _height, x1 = 0, y1 = 0;
+    for (const TexelBox& box : _contentBoxes) {
+        x0 = std::min(x0, box.x);
+        y0 = std::min(y0, box.y);
+        x1 = std::max(x1, box.x + box.width);
+        y1 = std::max(y1, box.y + box.height);
+    }
+    return TexelBox{x0, y0, x1 - x0, y1 - y0};
 }
 
 Texture* Texture::createEmpty(int width, int height)
@@ -162,6 +237,8 @@ bool Texture::updateWithImage(const Image& image, bool premultiply)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, source.pixels.data());
     _premultiplied = source.premultiplied;
+    _contentBoxes = findContentBoxes(source);
+    _contentKnown = true;
     ++_contentVersion;
     return checkGLError("Texture::updateWithImage");
 }
@@ -175,6 +252,8 @@ bool Texture::updateSubImage(int x, int y, const Image& image)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.pixels.data());
+    _contentKnown = false;
+    _contentBoxes.clear();
     ++_contentVersion;
     return checkGLError("Texture::updateSubImage");
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Image.h"
 #include "engine/base/Ref.h"
@@ -16,6 +17,15 @@
 #include "engine/render/GraphicsResource.h"
 
 namespace engine {
+
+// A rectangle of texels, x from the left column, y from the top row.
+struct TexelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const TexelBox& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+};
 
 class Texture : public Ref, private GraphicsResource {
 public:
@@ -55,8 +65,21 @@ public:
     {
         ++_contentVersion;
         _drawnInto = true;
+        _contentKnown = false;
+        _contentBoxes.clear();
     }
     bool isDrawnInto() const { return _drawnInto; }
+
+    // Where the picture has anything but transparent black, as found when its pixels were
+    // uploaded from an image: outside these boxes every texel is (0, 0, 0, 0). Known only for
+    // textures uploaded whole from an image (not for render targets or partly updated ones).
+    bool hasKnownContent() const { return _contentKnown; }
+    const std::vector<TexelBox>& getContentBoxes() const { return _contentBoxes; }
+    // The smallest box holding every content box (empty when the picture is all transparent).
+    TexelBox getContentBounds() const;
+    // Boxes covering every texel of the image that is not transparent black: bands of a few
+    // rows, each as wide as its rows' content, neighbours of nearly the same width merged.
+    static std::vector<TexelBox> findContentBoxes(const Image& image);
 
     // The file this texture was loaded from ("" for made textures); the texture cache's key.
     const std::string& getPath() const { return _path; }
@@ -82,6 +105,8 @@ private:
     bool _antiAlias = true;
     uint32_t _contentVersion = 0;
     bool _drawnInto = false;
+    bool _contentKnown = false;
+    std::vector<TexelBox> _contentBoxes;
     std::string _path;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ParseNumber.h"
 #include "engine/platform/Files.h"
+#include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -20,6 +21,7 @@
 #include "game/data/LevelTemplate.h"
 #include "game/platform/TGUtils.h"
 #include "game/salon/HSLSprite.h"
+#include "game/salon/HSVSingle.h"
 #include "game/salon/HSVSprite.h"
 #include "game/salon/HairHolder.h"
 #include "game/salon/SalonShaders.h"
@@ -38,6 +40,16 @@ constexpr int kNotAskedNumber = -1;
 constexpr const char* kNotAskedColour = "default";
 
 const engine::Color3B kTintDark(125, 125, 125);
+
+// The dye a part shows: hue turned by nothing, saturation and value kept (also what a dye
+// sprite keeps for a key the table does not hold).
+bool isNeutralDye(const std::string& key)
+{
+    _HSVConfig config;
+    if (!HSVSingle::getInstance()->getHSVConfig(key, config))
+        return true;
+    return config.h == 0.0f && config.s == 1.0f && config.v == 1.0f;
+}
 
 // Element `index` of a comma-separated list; past the end: "".
 std::string listString(const std::string& list, int index)
@@ -244,7 +256,8 @@ bool Hair::showsRenderedPicture() const
 
 engine::Image Hair::readRenderedPicture() const
 {
-    engine::Image out = _renderedTarget->newImage();
+    // Nothing was drawn outside the picture's content: only that box is read back.
+    engine::Image out = engine::readDrawnTexture(*_renderedTarget->getTexture(), _renderedBounds);
     if (_hairSprite->isFlippedX()) {
         for (int y = 0; y < out.height; ++y) {
             uint32_t* row = reinterpret_cast<uint32_t*>(out.row(y));
@@ -285,6 +298,10 @@ TGSprite* Hair::initHairSprite(int tag, const std::string& path, const std::stri
         sprite->setCanvasTexture(texture);
         return sprite;
     }
+    if (isNeutralDye(_hairColorKey)) {
+        // The dye leaves every colour as it is: the picture is copied as it is.
+        return TGSprite::create(path);
+    }
     HSVSprite* sprite = HSVSprite::create(path);
     if (!sprite)
         return nullptr;
@@ -315,9 +332,28 @@ void Hair::refreshHairTexture(int tag, const std::string& programKey, const std:
 
     source->setBlendFunc(engine::BlendFunc::DISABLE);
     source->setColor(engine::Color3B::WHITE);
+    // The picture lands unscaled on whole pixels of a target its own size, so nearest sampling
+    // reads the very texel that smooth sampling would, at a fraction of the software
+    // rasteriser's cost; the picture is smooth again for everyone else once the draw is sent.
+    // Only the picture's content is drawn: every colour program here turns transparent black
+    // into transparent black, which is what the cleared target holds around it.
+    engine::Texture* sourcePicture = source->getTexture();
+    const bool oneToOne = sourcePicture && sourcePicture->getPixelsWide() == target->getPixelsWide() &&
+                          sourcePicture->getPixelsHigh() == target->getPixelsHigh();
+    const bool smooth = oneToOne && sourcePicture->isAntiAlias();
+    if (smooth)
+        sourcePicture->setAliasTexParameters();
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    if (oneToOne && sourcePicture->hasKnownContent())
+        renderer.setTexelClip(sourcePicture, sourcePicture->getContentBoxes());
     target->beginWithClear(0, 0, 0, 0);
     visitNode(source, centre());
     target->end();
+    renderer.clearTexelClip();
+    if (smooth)
+        sourcePicture->setAntiAliasTexParameters();
+    _renderedBounds = oneToOne ? sourcePicture->getContentBounds()
+                               : engine::TexelBox{0, 0, target->getPixelsWide(), target->getPixelsHigh()};
 
     if (_hairSprite)
         _hairSprite->removeFromParent();

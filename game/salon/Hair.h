@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Image.h"
+#include "engine/render/Texture.h"
 #include "game/salon/Colleague.h"
 #include "game/toolkit/TGLayer.h"
 
@@ -170,6 +171,8 @@ private:
     mutable bool _checkImagePending = false;
     // The target every re-render draws into; hairSprite shows its texture after one.
     engine::RefPtr<engine::RenderTarget> _renderedTarget;
+    // The box of the target the last re-render can have drawn into (outside it: clear).
+    engine::TexelBox _renderedBounds;
     // The pictures of this length and the neighbouring ones, loaded in the background and held
     // here so that the next cut, growth or recolouring needs no decoding.
     std::vector<engine::RefPtr<engine::Texture>> _keptPictures;
