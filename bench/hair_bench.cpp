@@ -1,7 +1,7 @@
 // One scissor cut of "hairBotFront_left" on the game's own pictures: the left front half and
 // its two attached parts (the right front half and the back hair) each take their shorter
-// picture, re-render it through the dye shader into a new texture and read it back for the hit
-// tests. The whole cut has to fit in one frame (16.7 ms). Each measured cut waits until GL has
+// picture, re-render it into its texture (a plain copy in the hair's own colour, through the dye
+// shader when dyed) and read it back for the hit tests. The whole cut has to fit in one frame (16.7 ms). Each measured cut waits until GL has
 // finished what it sent (as the frame's end would) and includes the cut part's first hit test,
 // which is when its picture is read back; the attached parts are read at their own first test.
 //
@@ -62,7 +62,7 @@ Hair* addPart(engine::Node* layout, const char* key)
     return nullptr;
 }
 
-void cutBottomFrontLeft(benchmark::State& state, bool cold)
+void cutBottomFrontLeft(benchmark::State& state, bool cold, const char* dye = nullptr)
 {
     if (!startEngine()) {
         state.SkipWithError("no headless GLES2 context");
@@ -79,6 +79,8 @@ void cutBottomFrontLeft(benchmark::State& state, bool cold)
     }
     left->Attach(right);
     left->Attach(bot);
+    if (dye)
+        left->dyeingHairAndAttachHair(dye);
     engine::AutoreleasePool::getInstance().clear();
     engine::TextureCache::getInstance().waitForAsync();
 
@@ -143,8 +145,12 @@ BENCHMARK(BM_NinePartsSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CutBottomFrontLeftPlaying(benchmark::State& state) { cutBottomFrontLeft(state, false); }
 void BM_CutBottomFrontLeftCold(benchmark::State& state) { cutBottomFrontLeft(state, true); }
+// The same cut on dyed hair: every part goes through the colour program (the hair's own
+// colour is a plain copy).
+void BM_CutBottomFrontLeftPlayingDyed(benchmark::State& state) { cutBottomFrontLeft(state, false, "Dyeing009"); }
 BENCHMARK(BM_CutBottomFrontLeftPlaying)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CutBottomFrontLeftCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CutBottomFrontLeftPlayingDyed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -17,6 +17,15 @@ void main()
 }
 )";
 
+constexpr const char* kTextureFragment = R"(precision mediump float;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main()
+{
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 constexpr const char* kColorFragment = R"(precision mediump float;
 varying vec4 v_color;
 void main()
@@ -29,6 +38,9 @@ Program* buildStandardProgram(const std::string& key)
 {
     if (key == ProgramCache::kSpriteProgram)
         return Program::createWithSources(Program::standardVertexSource(), kSpriteFragment, "standard vertex program",
+                                          key);
+    if (key == ProgramCache::kTextureProgram)
+        return Program::createWithSources(Program::standardVertexSource(), kTextureFragment, "standard vertex program",
                                           key);
     if (key == ProgramCache::kColorProgram)
         return Program::createWithSources(Program::standardVertexSource(), kColorFragment, "standard vertex program",

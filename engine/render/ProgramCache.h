@@ -2,6 +2,8 @@
 // Programs shared by key. The standard programs are built on first use:
 //   kSpriteProgram  position, texture, colour: vertex colour x texture colour
 //   kColorProgram   position, colour: vertex colour only (colour and gradient layers)
+//   kTextureProgram position, texture: the texture colour as it is (what the sprite program
+//                   gives for opaque white vertices, with less work for every pixel)
 
 #include <string>
 #include <unordered_map>
@@ -16,6 +18,7 @@ class ProgramCache {
 public:
     static constexpr const char* kSpriteProgram = "PositionTextureColor";
     static constexpr const char* kColorProgram = "PositionColor";
+    static constexpr const char* kTextureProgram = "PositionTexture";
 
     static ProgramCache& getInstance();
 

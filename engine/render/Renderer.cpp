@@ -170,6 +170,9 @@ struct Renderer::Impl {
     // Untextured geometry is drawn with the white picture through the sprite program, so that
     // colour layers and sprites batch together: white x vertex colour is the vertex colour.
     RefPtr<Program> spriteProgram;
+    // Draws a batch of the sprite program whose vertices are all opaque white: white x texture
+    // is the texture, without the colour's interpolation and multiply for every pixel.
+    RefPtr<Program> textureProgram;
 
     std::vector<Target> targets{Target{}};
     // queues[i] belongs to targets[i]; spare queues keep their storage between uses.
@@ -184,6 +187,8 @@ struct Renderer::Impl {
         std::vector<Vertex> vertices;
         std::vector<uint16_t> indices;   // into this batch's own vertices
         int quads = 0;
+        // Every vertex so far is opaque white.
+        bool white = true;
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
 
         bool overlaps(float x0, float y0, float x1, float y1) const
@@ -334,11 +339,14 @@ struct Renderer::Impl {
 
     void applyBatchState(const Batch& batch)
     {
-        if (boundProgram != batch.program) {
-            batch.program->use();
+        Program* program = batch.program;
+        if (batch.white && program == spriteProgram.get() && textureProgram)
+            program = textureProgram.get();
+        if (boundProgram != program) {
+            program->use();
             ++stats.programSwitches;
-            batch.program->setProjection(projection);
-            boundProgram = batch.program;
+            program->setProjection(projection);
+            boundProgram = program;
         }
         if (boundTexture != batch.texture->getName()) {
             glBindTexture(GL_TEXTURE_2D, batch.texture->getName());
@@ -423,6 +431,7 @@ struct Renderer::Impl {
         fresh.program = command.program;
         fresh.blend = command.blend;
         fresh.quads = 0;
+        fresh.white = true;
         fresh.minX = x0;
         fresh.minY = y0;
         fresh.maxX = x1;
@@ -434,14 +443,18 @@ struct Renderer::Impl {
     {
         const Vertex* first = queue.vertices.data() + command.firstVertex;
         float x0 = first->position.x, y0 = first->position.y, x1 = x0, y1 = y0;
-        for (uint32_t v = 1; v < command.vertexCount; ++v) {
+        bool white = true;
+        for (uint32_t v = 0; v < command.vertexCount; ++v) {
             const Vec2& p = first[v].position;
             x0 = std::min(x0, p.x);
             y0 = std::min(y0, p.y);
             x1 = std::max(x1, p.x);
             y1 = std::max(y1, p.y);
+            const Color4B& c = first[v].color;
+            white = white && (c.r & c.g & c.b & c.a) == 255;
         }
         Batch& batch = batchFor(command, x0, y0, x1, y1);
+        batch.white = batch.white && white;
         batch.minX = std::min(batch.minX, x0);
         batch.minY = std::min(batch.minY, y0);
         batch.maxX = std::max(batch.maxX, x1);
@@ -648,6 +661,7 @@ Renderer::~Renderer()
         queue->clear();
     _impl->white.reset();
     _impl->spriteProgram.reset();
+    _impl->textureProgram.reset();
 }
 
 bool Renderer::init()
@@ -664,6 +678,7 @@ bool Renderer::init()
     impl.boundTexture = 0;
     impl.blendKnown = false;
     impl.spriteProgram = ProgramCache::getInstance().getProgram(ProgramCache::kSpriteProgram);
+    impl.textureProgram = ProgramCache::getInstance().getProgram(ProgramCache::kTextureProgram);
     Image whitePixel(1, 1, Color4B(255, 255, 255, 255));
     whitePixel.premultiplied = true;
     impl.white = Texture::createWithImage(whitePixel);
@@ -697,6 +712,7 @@ void Renderer::shutdown()
     impl.vertexBuffer = impl.indexBuffer = 0;
     impl.white.reset();
     impl.spriteProgram.reset();
+    impl.textureProgram.reset();
     impl.targets.resize(1);
     impl.queues.resize(1);
     impl.initialized = false;

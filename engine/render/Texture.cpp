@@ -47,6 +47,38 @@ uint32_t texelAt(const uint8_t* row, int x)
     return texel;
 }
 
+// The first texel of row[from, to) that is not transparent black, or `to`; four at a time.
+int firstContent(const uint8_t* row, int from, int to)
+{
+    int x = from;
+    for (; x + 4 <= to; x += 4) {
+        uint64_t a = 0, b = 0;
+        std::memcpy(&a, row + size_t(x) * 4, 8);
+        std::memcpy(&b, row + size_t(x) * 4 + 8, 8);
+        if ((a | b) != 0)
+            break;
+    }
+    while (x < to && texelAt(row, x) == 0)
+        ++x;
+    return x;
+}
+
+// The last texel of row(after, to] that is not transparent black, or `after`; four at a time.
+int lastContent(const uint8_t* row, int after, int to)
+{
+    int x = to;
+    for (; x - 4 >= after; x -= 4) {
+        uint64_t a = 0, b = 0;
+        std::memcpy(&a, row + size_t(x - 3) * 4, 8);
+        std::memcpy(&b, row + size_t(x - 3) * 4 + 8, 8);
+        if ((a | b) != 0)
+            break;
+    }
+    while (x > after && texelAt(row, x) == 0)
+        --x;
+    return x;
+}
+
 // Rows per band of content boxes: few enough boxes to draw, close enough to the outline.
 constexpr int kContentBandRows = 8;
 
@@ -91,16 +123,11 @@ std::vector<TexelBox> Texture::findContentBoxes(const Image& image)
         int left = width, right = -1;
         for (int y = top; y < bottom; ++y) {
             const uint8_t* row = image.row(y);
-            int x = 0;
-            while (x < left && texelAt(row, x) == 0)
-                ++x;
-            if (x == width)
+            const int first = firstContent(row, 0, left);
+            if (first == width)
                 continue; // an empty row
-            left = std::min(left, x);
-            x = width - 1;
-            while (x > right && texelAt(row, x) == 0)
-                --x;
-            right = std::max(right, x);
+            left = std::min(left, first);
+            right = std::max(right, lastContent(row, right, width - 1));
         }
         if (right < left)
             continue;

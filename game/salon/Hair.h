@@ -1,10 +1,11 @@
 #pragma once
 // One hair part of the customer: a strand group that hangs from the head and can be cut,
 // grown, restyled, dyed or coloured with a pattern. Every visible change picks another picture
-// and re-renders it (through a colour shader unless the colour is ready-made) into a fresh
-// texture; a CPU copy of that texture answers touch tests and finds the tip line the scissors
-// follow. Parts that belong together are attached as observers, and the "...AndAttachHair"
-// operations repeat themselves on them.
+// and re-renders it (through a colour shader unless the colour is ready-made or the hair's own)
+// into the part's texture, drawing only where the picture has content; a CPU copy of that
+// texture answers touch tests and finds the tip line the scissors follow. Parts that belong
+// together are attached as observers, and the "...AndAttachHair" operations repeat themselves
+// on them.
 
 #include <memory>
 #include <string>
