@@ -14,9 +14,8 @@
 #include "game/layout/TGLayerJson.h"
 #include "game/platform/TGUtils.h"
 #include "game/scenes/Loading.h"
-#include "game/scenes/P005Base.h"
-#include "game/scenes/P006.h"
 #include "game/scenes/PBase.h"
+#include "game/salon/Model.h"
 #include "game/salon/ModelState.h"
 #include "game/salon/ToolScrollView.h"
 #include "game/scenes/CompleteDialogResult.h"
@@ -192,20 +191,26 @@ void writeSection(JsonWriter& w)
     w.EndObject();
 }
 
-// The customer on the stage: in a styling scene or at her arrival.
-const Model* stageModel()
+// The first node of type T under `node`, depth first. The scenes are looked at through their
+// nodes, not their classes: naming a scene class here would link that scene (and its
+// registration) into every program that reports game state.
+template <typename T>
+const T* findNode(const engine::Node* node)
 {
-    const PBase* scene = PBase::getRunningSceneBase();
-    if (const auto* styling = dynamic_cast<const P005Base*>(scene))
-        return styling->getSceneModel();
-    if (const auto* arrival = dynamic_cast<const P006*>(scene))
-        return arrival->getModel();
+    if (!node)
+        return nullptr;
+    if (const auto* found = dynamic_cast<const T*>(node))
+        return found;
+    for (const engine::Node* child : node->getChildren())
+        if (const T* found = findNode<T>(child))
+            return found;
     return nullptr;
 }
 
+// The customer on the stage: in a styling scene or at her arrival.
 void writeModelSection(JsonWriter& w)
 {
-    if (const Model* model = stageModel())
+    if (const Model* model = findNode<Model>(stage()))
         writeModel(w, *model);
     else
         w.Null();
@@ -214,8 +219,7 @@ void writeModelSection(JsonWriter& w)
 // The current tool state of a styling scene's picker (0 when none is chosen or no picker shows).
 void writeToolState(JsonWriter& w)
 {
-    const auto* styling = dynamic_cast<const P005Base*>(PBase::getRunningSceneBase());
-    const ToolScrollView* picker = styling ? styling->getToolScrollView() : nullptr;
+    const ToolScrollView* picker = findNode<ToolScrollView>(stage());
     const ModelState* current = picker ? picker->getNowModelState() : nullptr;
     w.Int(current ? current->getModelStateType() : 0);
 }
