@@ -42,7 +42,7 @@ namespace {
 constexpr int kAlbumSlots = 6;
 constexpr int kWallFrames = 5;
 constexpr int kLevels = 18;
-constexpr int kRetries = 4;
+constexpr int kRetries = 8;
 
 std::string readText(const fs::path& path)
 {
@@ -248,6 +248,37 @@ std::string screenOf(const rapidjson::Document& state)
     }
 }
 
+sweep::Screen screenEnum(const std::string& name)
+{
+    static const std::map<std::string, sweep::Screen> screens = {
+        {"start screen", sweep::Screen::Start},     {"welcome", sweep::Screen::Welcome},
+        {"salon", sweep::Screen::Salon},            {"level list", sweep::Screen::List},
+        {"arrival", sweep::Screen::Arrival},        {"level styling", sweep::Screen::Styling},
+        {"free styling", sweep::Screen::Styling},   {"result dialog", sweep::Screen::Result},
+        {"photo wall", sweep::Screen::Wall},        {"camera (snapshot)", sweep::Screen::Snapshot},
+        {"loading", sweep::Screen::Loading},
+    };
+    const auto it = screens.find(name);
+    return it != screens.end() ? it->second : sweep::Screen::Dialog;
+}
+
+// The screen of the last state file the run wrote (the start screen when there is none).
+sweep::Screen lastScreen(const fs::path& out)
+{
+    fs::path last;
+    for (const auto& entry : fs::directory_iterator(out))
+        if (entry.path().extension() == ".json" && entry.path() > last)
+            last = entry.path();
+    if (last.empty())
+        return sweep::Screen::Start;
+    rapidjson::Document state;
+    const std::string text = readText(last);
+    state.Parse(text.c_str(), text.size());
+    if (state.HasParseError() || !state.IsObject() || !state.HasMember("scenes"))
+        return sweep::Screen::Start;
+    return screenEnum(screenOf(state));
+}
+
 std::vector<int> ints(const rapidjson::Value& array)
 {
     std::vector<int> out;
@@ -336,7 +367,8 @@ int main(int argc, char** argv)
             if (verbose)
                 std::printf("%s: line %d missed its node: %s\n", label, missed,
                             missed <= int(stretch.lines.size()) ? stretch.lines[size_t(missed - 1)].text.c_str() : "");
-            if (attempt == kRetries || !sweep::markOutingMissed(stretch, missed)) {
+            if (attempt == kRetries ||
+                !sweep::replanStretch(stretch, missed, lastScreen(out), seed, index, attempt + 1, hints)) {
                 ++cutShort; // the rest of the stretch is given up; what ran is checked
                 run.exitCode = 0;
                 break;

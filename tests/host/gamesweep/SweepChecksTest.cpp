@@ -84,15 +84,23 @@ TEST(SweepWriter, TheSameSeedWritesTheSamePlayAndAnotherSeedOther)
     EXPECT_NE(sweep::writeStretch(5, 2, hints).text(), sweep::writeStretch(5, 3, hints).text());
 }
 
-TEST(SweepWriter, AMissedNodeGivesUpTheRestOfItsOutingOnly)
+TEST(SweepWriter, AMissedNodePlansTheRestFromTheScreenTheGameIsOn)
 {
-    sweep::Stretch stretch;
-    stretch.lines = {{"tapnode play", 0, true},  {"tapnode copy_mode", 1, true}, {"wait 1.00", 1, false},
-                     {"tapnode leve01", 1, true}, {"tapnode photo_1", 2, true}};
-    EXPECT_FALSE(sweep::markOutingMissed(stretch, 3)) << "a wait is no node line";
-    ASSERT_TRUE(sweep::markOutingMissed(stretch, 2));
-    EXPECT_EQ(stretch.text(), "tapnode play\n# missed: tapnode copy_mode\nwait 1.00\n# missed: tapnode leve01\n"
-                              "tapnode photo_1\n");
+    const sweep::StartHints hints{6, 4};
+    sweep::Stretch stretch = sweep::writeStretch(5, 2, hints);
+    int node = 0;
+    for (size_t i = 0; i < stretch.lines.size() && !node; ++i)
+        node = stretch.lines[i].onNode && i > 0 ? int(i + 1) : 0;
+    ASSERT_GT(node, 1);
+    const std::vector<sweep::ScriptLine> kept(stretch.lines.begin(), stretch.lines.begin() + node - 1);
+    EXPECT_FALSE(sweep::replanStretch(stretch, 1, sweep::Screen::Result, 5, 2, 1, hints)) << "not a node line";
+    ASSERT_TRUE(sweep::replanStretch(stretch, node, sweep::Screen::Result, 5, 2, 1, hints));
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(stretch.lines[i].text, kept[i].text);
+    // From the result dialog the way back is its exit button, right after a state file.
+    EXPECT_EQ(stretch.lines[kept.size()].text.rfind("# not on the screen: ", 0), 0u);
+    EXPECT_EQ(stretch.lines[kept.size() + 1].text.rfind("state ", 0), 0u);
+    EXPECT_EQ(stretch.lines[kept.size() + 2].text, "tapnode exit");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 
 namespace sweep {
 namespace {
@@ -42,14 +44,20 @@ const char* const kStylingNames[] = {"done", "targetTip", "target", "up", "menu"
 const char* const kResultNames[] = {"exit", "retry", "target_photo", "current_photo", "star01"};
 const char* const kWallNames[] = {"close", "photo", "album_photo01", "album_photo02", "addPhotoLayer"};
 const char* const kMenuNames[] = {"menuInfo", "menuHome", "menuMusic", "menuBack", "menuCamera", "menuMain"};
-// The picker's first page in both styling scenes, and the tools further on.
+// The picker's first page in both styling scenes, and where its four slots are on any page.
 const char* const kFirstPageTools[] = {"tool_2", "tool_3", "tool_4", "tool_10"};
-
-enum class Screen { Welcome, Salon, List, Arrival, Styling, Result, Wall, Snapshot };
+const float kSlots[] = {96.0f, 288.0f, 480.0f, 672.0f};
+constexpr float kSlotY = 150.0f;
 
 class Writer {
 public:
-    Writer(Dice& dice, Stretch& out, int index) : _dice(dice), _out(out), _index(index) {}
+    Writer(Dice& dice, Stretch& out, int index) : _dice(dice), _out(out), _index(index)
+    {
+        for (const ScriptLine& l : out.lines) {
+            _outing = std::max(_outing, l.outing);
+            _looks += l.text.rfind("state ", 0) == 0 ? 1 : 0;
+        }
+    }
 
     void line(bool onNode, const char* format, ...) __attribute__((format(printf, 3, 4)))
     {
@@ -65,13 +73,17 @@ public:
         line(false, "wait %.2f", seconds);
         _out.gameSeconds += seconds;
     }
+    // Every node line comes right after a state file, which tells where the game was when the
+    // node was not there.
     void tapNode(const char* name)
     {
+        look();
         line(true, "tapnode %s", name);
         _out.gameSeconds += 2 * kFrame;
     }
     void dragNode(const char* name, float x, float y, float seconds)
     {
+        look();
         line(true, "dragnode %s %.1f %.1f %.2f", name, x, y, seconds);
         _out.gameSeconds += seconds + kFrame;
     }
@@ -105,7 +117,7 @@ public:
         case Screen::Styling: return _dice.pick(kStylingNames);
         case Screen::Result: return _dice.pick(kResultNames);
         case Screen::Wall: return _dice.pick(kWallNames);
-        case Screen::Snapshot: break;
+        default: break;
         }
         return _dice.chance(50) ? "close" : "button4";
     }
@@ -197,22 +209,23 @@ public:
                 wait(0.8);
                 break;
             case 1: { // a tool tapped, then a spot on the customer
-                tapNode(_dice.pick(kFirstPageTools));
+                const float slot = kSlots[_dice.below(4)];
+                line(false, "tap %.1f %.1f", slot, kSlotY);
                 wait(_dice.between(0.3f, 1.5f));
                 line(false, "tap %.1f %.1f", x, y);
-                _out.gameSeconds += 2 * kFrame;
+                _out.gameSeconds += 4 * kFrame;
                 break;
             }
-            case 2: { // any tool, wherever the picker now is
-                char name[16];
-                std::snprintf(name, sizeof name, "tool_%d", 1 + _dice.below(23));
-                line(true, "dragnode %s %.1f %.1f %.2f", name, x, y, 0.5);
-                _out.gameSeconds += 0.5;
-                break;
-            }
-            default:
+            case 2: // a tool of the picker's first page by name, wherever the picker now is
                 dragNode(_dice.pick(kFirstPageTools), x, y, _dice.between(0.2f, 0.8f));
                 break;
+            default: { // whatever tool the picker shows in a slot, dragged onto the customer
+                const float seconds = _dice.between(0.2f, 0.9f);
+                line(false, "drag %.1f %.1f %.1f %.1f %.2f", kSlots[_dice.below(4)] + _dice.between(-20, 20),
+                     kSlotY + _dice.between(-20, 20), x, y, seconds);
+                _out.gameSeconds += seconds;
+                break;
+            }
             }
             wait(_dice.between(0.5f, 3.0f));
             fidget(s, 15);
@@ -260,7 +273,8 @@ public:
             tapNode("next");
         else
             wait(8.5);
-        wait(_dice.between(1.0f, 6.0f));
+        // The target look shows large for its first seconds and holds every touch meanwhile.
+        wait(_dice.between(6.0f, 9.0f));
         look();
         for (int round = 0, rounds = 1 + (_dice.chance(25) ? 1 : 0); round < rounds; ++round) {
             style(Screen::Styling, 2 + _dice.below(6));
@@ -344,20 +358,29 @@ public:
         tapNode("play");
         wait(3.0);
         look();
-        for (int i = 0, outings = 1 + _dice.below(2); i < outings; ++i) {
-            startOuting();
-            fidget(Screen::Salon, 30);
-            const int roll = _dice.below(100);
-            if (roll < 50)
-                level(hints);
-            else if (roll < 70)
-                free();
-            else if (roll < 90)
-                wall(hints);
-            else
-                home();
-            look();
-        }
+        outingsAndEnd(hints, 1 + _dice.below(2));
+    }
+
+    void outing(const StartHints& hints)
+    {
+        startOuting();
+        fidget(Screen::Salon, 25);
+        const int roll = _dice.below(100);
+        if (roll < 50)
+            level(hints);
+        else if (roll < 70)
+            free();
+        else if (roll < 90)
+            wall(hints);
+        else
+            home();
+        look();
+    }
+
+    void outingsAndEnd(const StartHints& hints, int outings)
+    {
+        for (int i = 0; i < outings; ++i)
+            outing(hints);
         // Sometimes the child leaves the game from the welcome screen (yes to the question).
         if (_dice.chance(15)) {
             startOuting();
@@ -368,6 +391,50 @@ public:
             line(false, "answer 1");
             line(false, "key back");
             wait(0.5);
+        }
+        look();
+    }
+
+private:
+public:
+    // The way back to the salon from a screen.
+    void backToSalon(Screen s)
+    {
+        startOuting();
+        // A scene still fading in shows no nodes yet; the styling scene holds touches while its
+        // target look shows large.
+        wait(s == Screen::Styling || s == Screen::Arrival ? 4.0 : 1.5);
+        switch (s) {
+        case Screen::Start:
+            wait(3.0);
+            [[fallthrough]];
+        case Screen::Welcome:
+            tapNode("play");
+            wait(3.0);
+            break;
+        case Screen::Salon:
+            break;
+        case Screen::List:
+        case Screen::Wall:
+        case Screen::Snapshot:
+        case Screen::Dialog:
+            tapNode("close");
+            wait(1.0);
+            break;
+        case Screen::Result:
+            tapNode("exit");
+            wait(4.0);
+            break;
+        case Screen::Loading:
+            wait(2.0);
+            break;
+        case Screen::Arrival:
+        case Screen::Styling:
+            tapNode("menuMain");
+            wait(0.6);
+            tapNode("menuBack");
+            wait(3.0);
+            break;
         }
         look();
     }
@@ -399,22 +466,22 @@ Stretch writeStretch(uint64_t seed, int index, const StartHints& hints)
     return out;
 }
 
-bool markOutingMissed(Stretch& stretch, int lineNumber)
+bool replanStretch(Stretch& stretch, int lineNumber, Screen now, uint64_t seed, int index, int attempt,
+                   const StartHints& hints)
 {
-    if (lineNumber < 1 || lineNumber > int(stretch.lines.size()))
+    if (lineNumber < 1 || lineNumber > int(stretch.lines.size()) || !stretch.lines[size_t(lineNumber - 1)].onNode)
         return false;
-    ScriptLine& missed = stretch.lines[size_t(lineNumber - 1)];
-    if (!missed.onNode)
-        return false;
-    for (size_t i = size_t(lineNumber - 1); i < stretch.lines.size(); ++i) {
-        ScriptLine& l = stretch.lines[i];
-        if (l.outing != missed.outing)
-            break;
-        if (l.onNode) {
-            l.text = "# missed: " + l.text;
-            l.onNode = false;
-        }
-    }
+    const std::string missed = stretch.lines[size_t(lineNumber - 1)].text;
+    stretch.lines.resize(size_t(lineNumber - 1));
+    stretch.gameSeconds = 0;
+    for (const ScriptLine& l : stretch.lines)
+        if (l.text.rfind("wait ", 0) == 0)
+            stretch.gameSeconds += std::atof(l.text.c_str() + 5);
+    Dice dice(seed * 1000003ull + uint64_t(index) + 7919ull * uint64_t(attempt));
+    Writer writer(dice, stretch, index);
+    writer.line(false, "# not on the screen: %s", missed.c_str());
+    writer.backToSalon(now);
+    writer.outingsAndEnd(hints, 1);
     return true;
 }
 

@@ -3,8 +3,9 @@
 // same seed and stretch: from the start screen into the salon, then one or two outings (a level
 // from the list through the customer's arrival, styling and the result dialog; free styling; the
 // photo wall; a photo for the album; home), with a restless child's taps, drags, keys and trips
-// to the background mixed in. The way through the game taps the next step's nodes by name; a
-// node the random play took out of sight ends that outing (see markOutingMissed).
+// to the background mixed in. The way through the game taps the next step's nodes by name, each
+// right after a state file; when the random play took a node out of sight, the stretch is
+// planned anew from the screen that state file shows (see replanStretch).
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,9 @@ struct StartHints {
     int nowGameLevel = 1;
     int albumPhotos = 0;
 };
+
+// The screens the play tells apart.
+enum class Screen { Start, Welcome, Salon, List, Arrival, Styling, Result, Wall, Snapshot, Dialog, Loading };
 
 struct ScriptLine {
     std::string text;
@@ -33,9 +37,11 @@ struct Stretch {
 
 Stretch writeStretch(uint64_t seed, int index, const StartHints& hints);
 
-// The line (1-based, as the host names it) asked for a node that was not on the screen: it and
-// every later node line of its outing become comments, so the rest of the stretch plays on.
-// False when the line is not a node line of the stretch.
-bool markOutingMissed(Stretch& stretch, int lineNumber);
+// The line (1-based, as the host names it) asked for a node that was not on the screen `now`:
+// the lines before it stay, and the rest becomes the way back to the salon from that screen and
+// one more outing, the same for the same seed, stretch and attempt. False when the line is not a
+// node line of the stretch.
+bool replanStretch(Stretch& stretch, int lineNumber, Screen now, uint64_t seed, int index, int attempt,
+                   const StartHints& hints);
 
 } // namespace sweep
