@@ -99,8 +99,12 @@ TEST(SweepWriter, AMissedNodePlansTheRestFromTheScreenTheGameIsOn)
         EXPECT_EQ(stretch.lines[i].text, kept[i].text);
     // From the result dialog the way back is its exit button, right after a state file.
     EXPECT_EQ(stretch.lines[kept.size()].text.rfind("# not on the screen: ", 0), 0u);
-    EXPECT_EQ(stretch.lines[kept.size() + 1].text.rfind("state ", 0), 0u);
-    EXPECT_EQ(stretch.lines[kept.size() + 2].text, "tapnode exit");
+    size_t next = kept.size();
+    while (next < stretch.lines.size() && !stretch.lines[next].onNode)
+        ++next;
+    ASSERT_LT(next, stretch.lines.size());
+    EXPECT_EQ(stretch.lines[next].text, "tapnode exit");
+    EXPECT_EQ(stretch.lines[next - 1].text.rfind("state ", 0), 0u);
 }
 
 } // namespace

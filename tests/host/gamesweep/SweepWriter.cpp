@@ -280,7 +280,7 @@ public:
             style(Screen::Styling, 2 + _dice.below(6));
             if (_dice.chance(25))
                 tapNode("target");
-            if (_dice.chance(35))
+            if (_dice.chance(50))
                 photo(Screen::Styling);
             look();
             tapNode("done");
@@ -306,7 +306,7 @@ public:
         wait(3.5);
         look();
         style(Screen::Styling, 2 + _dice.below(5));
-        if (_dice.chance(50))
+        if (_dice.chance(65))
             photo(Screen::Styling);
         look();
         tapNode("done");
