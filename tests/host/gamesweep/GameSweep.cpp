@@ -42,7 +42,6 @@ namespace {
 constexpr int kAlbumSlots = 6;
 constexpr int kWallFrames = 5;
 constexpr int kLevels = 18;
-constexpr int kRetries = 8;
 
 std::string readText(const fs::path& path)
 {
@@ -310,6 +309,10 @@ int main(int argc, char** argv)
             extra.push_back(argv[i]);
     const char* limitText = std::getenv("GAMESWEEP_RUN_LIMIT");
     const int limit = limitText ? std::max(10, std::atoi(limitText)) : 300;
+    // Each new plan plays the stretch again up to the missed node: GAMESWEEP_REPLANS caps them
+    // (8 unless set), after which the rest of the stretch is given up.
+    const char* replansText = std::getenv("GAMESWEEP_REPLANS");
+    const int replans = replansText ? std::max(0, std::atoi(replansText)) : 8;
     // GAMESWEEP_VERBOSE=1 tells every missed node and keeps every stretch's script and states.
     const bool verbose = std::getenv("GAMESWEEP_VERBOSE") != nullptr;
 
@@ -367,7 +370,7 @@ int main(int argc, char** argv)
             if (verbose)
                 std::printf("%s: line %d missed its node: %s\n", label, missed,
                             missed <= int(stretch.lines.size()) ? stretch.lines[size_t(missed - 1)].text.c_str() : "");
-            if (attempt == kRetries ||
+            if (attempt >= replans ||
                 !sweep::replanStretch(stretch, missed, lastScreen(out), seed, index, attempt + 1, hints)) {
                 ++cutShort; // the rest of the stretch is given up; what ran is checked
                 run.exitCode = 0;
