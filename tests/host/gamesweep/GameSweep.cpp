@@ -79,8 +79,9 @@ std::vector<int> parseNumberList(const std::string& text, int count)
     return out;
 }
 
-// What a player who won levels 1 to 5 and kept a few photos leaves: four photos in the album
-// (two slots free), two on the wall, the sixth level just opened.
+// What a player who won levels 1 to 5 and kept a few photos leaves: five photos in the album
+// (one slot free, so that the second new photo pushes the oldest out), two on the wall, the
+// sixth level just opened.
 bool writeProgress(const fs::path& data)
 {
     const char* assets = std::getenv("FROSTLOCKS_ASSETS");
@@ -88,9 +89,9 @@ bool writeProgress(const fs::path& data)
         std::fprintf(stderr, "gamesweep: FROSTLOCKS_ASSETS is not set (the pictures for the stored photos)\n");
         return false;
     }
-    const std::vector<int> album = {1, 2, 3, 5, 0, 0};
+    const std::vector<int> album = {1, 2, 3, 5, 7, 0};
     const std::vector<int> wall = {0, 4, 0, 6, 0};
-    for (int n : {1, 2, 3, 4, 5, 6}) {
+    for (int n : {1, 2, 3, 4, 5, 6, 7}) {
         char picture[64];
         std::snprintf(picture, sizeof picture, "game/p001_main/photowall/photo%02d.png", 1 + (n - 1) % 5);
         std::error_code error;
