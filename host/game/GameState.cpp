@@ -20,6 +20,7 @@
 #include "game/salon/ToolScrollView.h"
 #include "game/scenes/CompleteDialogResult.h"
 #include "game/scenes/PUtils.h"
+#include "game/scenes/PhotoPicture.h"
 #include "engine/platform/Settings.h"
 #include "host/app/StateJson.h"
 #include "host/game/ModelJson.h"
@@ -224,6 +225,33 @@ void writeToolState(JsonWriter& w)
     w.Int(current ? current->getModelStateType() : 0);
 }
 
+// The album's six slots and the wall's five frames as the store holds them (0 is empty), and the
+// photos they name whose file is not in the writable folder.
+void writePhotos(JsonWriter& w)
+{
+    const std::vector<int> album = PUtils::getSavedPhotoSequence();
+    const std::vector<int> wall = PUtils::getWallUsedPhotoVector();
+    const auto list = [&w](const std::vector<int>& numbers) {
+        w.StartArray();
+        for (const int n : numbers)
+            w.Int(n);
+        w.EndArray();
+    };
+    w.StartObject();
+    w.Key("album");
+    list(album);
+    w.Key("wall");
+    list(wall);
+    std::vector<int> missing;
+    for (const std::vector<int>* named : {&album, &wall})
+        for (const int n : *named)
+            if (n != 0 && PhotoPicture::existingPhotoPath(n).empty())
+                missing.push_back(n);
+    w.Key("missing");
+    list(missing);
+    w.EndObject();
+}
+
 } // namespace
 
 void registerGameState()
@@ -236,6 +264,7 @@ void registerGameState()
     state.setSection(kSection, writeSection);
     state.setSection("model", writeModelSection);
     state.setSection("toolState", writeToolState);
+    state.setSection("photos", writePhotos);
 }
 
 void unregisterGameState()
@@ -245,6 +274,7 @@ void unregisterGameState()
     state.setSection(kSection, {});
     state.setSection("model", {});
     state.setSection("toolState", {});
+    state.setSection("photos", {});
 }
 
 } // namespace host
