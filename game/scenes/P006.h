@@ -38,6 +38,8 @@ protected:
     friend class PBase;
 
 private:
+    void hangBubbleFromTop();
+
     int levelIndex = -1;
     LevelPreDiaLayer* levelPreDia = nullptr; // a child
     TGSprite* nextButton = nullptr;          // a child of menuLayer
