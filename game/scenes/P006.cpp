@@ -61,15 +61,17 @@ bool P006::init()
 
 void P006::hangBubbleFromTop()
 {
-    // The bubble's layout is drawn for the design height; it hangs from the top of the screen,
-    // under the menu and next buttons, and shrinks with the customer on a short screen.
+    // The bubble's layout is drawn for the design height with its bubble just under the band of
+    // the menu and next buttons; it hangs from the top of the screen, shrinks with the customer
+    // on a short screen, and the buttons' band keeps its height.
     engine::Node* bubble = levelPreDia ? levelPreDia->getLayout() : nullptr;
     if (!bubble)
         return;
+    const float scale = std::min(1.0f, TO_SCALE_HEIGHT);
     bubble->setIgnoreAnchorPointForPosition(false);
     bubble->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-    bubble->setPosition(visibleRect.getMidX(), visibleRect.getMaxY());
-    bubble->setScale(std::min(1.0f, TO_SCALE_HEIGHT));
+    bubble->setPosition(visibleRect.getMidX(), visibleRect.getMaxY() - kTopButtonsBand * (1.0f - scale));
+    bubble->setScale(scale);
 }
 
 void P006::startGame()
