@@ -350,8 +350,10 @@ LayoutFile levelList()
 LayoutFile speech()
 {
     Node top = root("p002_hair", geo::kScreenWidth, geo::kScreenHeight);
-    Node bubble = sprite("bubble", "p002_hair/bubble.png").at(geo::kCentreX, 1190);
-    bubble.add(text("dia_text", "fid_p002_dialog", 30, 310, 124).set("IsCustomSize", true).size(540, 200));
+    // Its frame's top stays 118 below the top of the screen, clear of the menu and next buttons.
+    Node bubble = sprite("bubble", "p002_hair/bubble.png").at(geo::kCentreX, geo::kScreenHeight - 260);
+    // The words sit in the middle of the bubble's frame (picture rows 8 to 238 of 300).
+    bubble.add(text("dia_text", "fid_p002_dialog", 30, 310, 177).set("IsCustomSize", true).size(540, 200));
     top.add(std::move(bubble));
     return finish(kBubbleFile, top);
 }

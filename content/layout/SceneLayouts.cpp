@@ -88,11 +88,13 @@ Node root(const std::string& name)
     return Node("GameLayerObjectData", name).size(geo::kScreenWidth, geo::kScreenHeight);
 }
 
+// Covers the tallest screen (1706 units) too; the layout is centred on the screen.
 Node screenBackground()
 {
+    constexpr float kTallestHeight = 1706.0f;
     return sprite("bg", "scene/night.png")
         .at(geo::kCentreX, geo::kScreenHeight / 2)
-        .scale(geo::kScreenWidth / 96.0f + 0.1f, geo::kScreenHeight / 170.0f + 0.1f);
+        .scale(geo::kScreenWidth / 96.0f + 0.1f, kTallestHeight / 170.0f + 0.1f);
 }
 
 Node text(const std::string& name, const std::string& words, float size, float x, float y)

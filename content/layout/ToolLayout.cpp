@@ -20,8 +20,10 @@ constexpr float kListWidth = 100.0f;
 constexpr float kListHeight = 560.0f;
 constexpr float kPanelWidth = 134.0f;
 constexpr float kPanelHeight = 600.0f;
-// The panel waits beyond the right edge; shown, its right edge is the screen's.
-constexpr float kMenuHiddenX = kScreenWidth + kPanelWidth + 20.0f;
+// The panel waits beyond the right edge, also of the shortest screen, where the picker is drawn
+// at 1024 / 1363 of its size about the screen's middle; shown, its right edge is the screen's.
+constexpr float kShortestScale = 1024.0f / kScreenHeight;
+constexpr float kMenuHiddenX = kScreenWidth / 2.0f + (kScreenWidth / 2.0f) / kShortestScale + kPanelWidth + 20.0f;
 constexpr const char* kFolder = "game/p002_hair/toolsScrollView/";
 
 std::string toolPicture(int tool, const char* suffix = "")

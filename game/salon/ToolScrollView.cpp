@@ -65,10 +65,11 @@ bool ToolScrollView::init(const std::string& layoutFile)
     setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-    // The panel keeps the design's proportions on a screen of any height.
+    // The panel keeps the design's proportions on a screen of any height; it shrinks with a
+    // short screen but never grows wider than the screen on a tall one.
     const float visibleHeight = engine::Director::getInstance().getVisibleSize().height;
     if (visibleHeight > 0.0f)
-        setScale(visibleHeight / kPanelHeight);
+        setScale(std::min(1.0f, visibleHeight / kPanelHeight));
     if (!layoutFile.empty()) {
         _layout = TGLayerJson2x::create(layoutFile);
         if (_layout) {

@@ -105,6 +105,9 @@ public:
     // The spread of a short list: spacing between items and the first item's offset below
     // the top of the window; both 0 for kSpreadBelow items or more.
     static void listSpread(int count, float listAreaHeight, float& spacing, float& startOffset);
+    // Only the page in the window shows (or, with false, every page, while something else
+    // than a finger moves the pages).
+    void showOnlyCurrentPage(bool only);
 
 protected:
     ToolScrollView() = default;
@@ -114,7 +117,6 @@ private:
     void initPageItem();
     void initUpButton();
     void slidePagePanel(bool hide);
-    void showOnlyCurrentPage(bool only);
     // Items that can be dragged out: a finger leaving the list to the left takes a picture of
     // the item along, and letting go puts the item on as a click would.
     void initItemDragOut(MakeItem* item);

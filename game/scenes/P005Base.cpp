@@ -36,6 +36,8 @@ bool P005Base::init()
 {
     if (!PBase::init())
         return false;
+    // The chair's own background covers the design height; a taller screen sees the room.
+    addBackdrop(kBackdropFile, kBackdropZOrder);
     model = Model::createWithSkin(ModelSkinOne);
     if (model) {
         model->setName("model");
@@ -118,12 +120,26 @@ void P005Base::runPageScrollAction()
     const engine::Vec2 target(pages->getMaxPosition(), pages->getPositionY());
     const float seconds = hintSeconds(target.x - pages->getPositionX());
     pages->pauseScroll();
+    // Every page passes by on the way back, so every page shows until the first one is reached.
+    toolScrollView->showOnlyCurrentPage(false);
+    ToolScrollView* picker = toolScrollView;
     pages->runAction(engine::Sequence::create(
         engine::DelayTime::create(kHintDelay), engine::EaseOut::create(engine::MoveTo::create(seconds, target), 1.0f),
-        engine::CallFunc::create([pages] {
+        engine::CallFunc::create([pages, picker] {
             pages->resumeScroll();
             pages->showPage(0, false, false);
+            picker->showOnlyCurrentPage(true);
         })));
+}
+
+void P005Base::visitModel()
+{
+    if (!model)
+        return;
+    const engine::Vec2 position = model->getPosition();
+    model->setPosition(kPhotoWidth / 2.0f, kPhotoHeight / 2.0f);
+    model->visit(engine::Renderer::getInstance(), engine::AffineTransform::identity(), engine::kVisitTransformDirty);
+    model->setPosition(position);
 }
 
 std::string P005Base::savePhotoFrame()

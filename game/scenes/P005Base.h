@@ -20,6 +20,8 @@ public:
     static constexpr const char* kToolFile = "game/json/p002_tool.json";
     static constexpr const char* kDoneFile = "game/p002_hair/done.png";
     static constexpr const char* kPhotoFrameFile = "photo_frame.png";
+    static constexpr const char* kBackdropFile = "game/p002_hair/bg/bg002.png";
+    static constexpr int kBackdropZOrder = -1;
     static constexpr int kModelZOrder = 100;
     static constexpr int kPickerZOrder = 200;
     static constexpr int kTipActionTag = 8963;
@@ -44,7 +46,9 @@ public:
 
     // ---- the styling scene's operations, in this order --------------------------------------
     virtual void onClickCompleted(engine::Node* node, TGTouchEvent* event);
-    virtual void visitModel() {}
+    // Draws the customer alone (no picker, buttons or target) at the middle of the photo
+    // frame's picture.
+    virtual void visitModel();
     virtual std::string getToolJson() const { return kToolFile; }
     // Eases the picker's pages back to the first one, as a hint that they scroll.
     virtual void runPageScrollAction();

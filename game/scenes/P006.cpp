@@ -1,7 +1,10 @@
 #include "game/scenes/P006.h"
 
+#include <algorithm>
+
 #include "game/data/Common.h"
 #include "game/data/FontsSingle.h"
+#include "game/layout/TGLayerJson.h"
 #include "game/layout/TGLayerJsonPreload.h"
 #include "game/salon/Model.h"
 #include "game/scenes/LevelPreDiaLayer.h"
@@ -28,6 +31,8 @@ bool P006::init()
         return false;
     setName(getGameName());
     levelIndex = P005Base::levelFromData(_sceneData, 1);
+    // The customer keeps the design's proportions on a short screen too; the room fills beside her.
+    addBackdrop(P005Base::kBackdropFile, P005Base::kBackdropZOrder);
     model = Model::createWithSkin(ModelSkinOne);
     if (model) {
         model->setName("model");
@@ -39,6 +44,7 @@ bool P006::init()
     levelPreDia = LevelPreDiaLayer::create();
     if (levelPreDia) {
         levelPreDia->initShowInfo(levelIndex);
+        hangBubbleFromTop();
         addChild(levelPreDia, kRequestZOrder);
     }
     nextButton = TGSprite::create(kNextFile);
@@ -51,6 +57,21 @@ bool P006::init()
         FontsSingle::getInstance()->initLabelIntoCenterNode(nextButton, "fid_button_next", engine::Vec2());
     }
     return true;
+}
+
+void P006::hangBubbleFromTop()
+{
+    // The bubble's layout is drawn for the design height with its bubble just under the band of
+    // the menu and next buttons; it hangs from the top of the screen, shrinks with the customer
+    // on a short screen, and the buttons' band keeps its height.
+    engine::Node* bubble = levelPreDia ? levelPreDia->getLayout() : nullptr;
+    if (!bubble)
+        return;
+    const float scale = std::min(1.0f, TO_SCALE_HEIGHT);
+    bubble->setIgnoreAnchorPointForPosition(false);
+    bubble->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    bubble->setPosition(visibleRect.getMidX(), visibleRect.getMaxY() - kTopButtonsBand * (1.0f - scale));
+    bubble->setScale(scale);
 }
 
 void P006::startGame()

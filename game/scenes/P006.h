@@ -17,6 +17,8 @@ public:
     static constexpr float kAutoNextSeconds = 8.0f;
     static constexpr int kModelZOrder = 100;
     static constexpr int kRequestZOrder = 200;
+    // The height of the top buttons and a gap, above the request bubble's layout.
+    static constexpr float kTopButtonsBand = 118.0f;
 
     static PBase* createSceneNode(void* data) { return PBase::createSceneNodeOf<P006>(data); }
     static void asyncLoadSceneResource();
@@ -38,6 +40,8 @@ protected:
     friend class PBase;
 
 private:
+    void hangBubbleFromTop();
+
     int levelIndex = -1;
     LevelPreDiaLayer* levelPreDia = nullptr; // a child
     TGSprite* nextButton = nullptr;          // a child of menuLayer

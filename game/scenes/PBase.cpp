@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/FadeTransition.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/data/Common.h"
 #include "game/data/CommonTemplate.h"
 #include "game/data/FontsSingle.h"
@@ -118,6 +119,21 @@ void PBase::initSceneJson(const char* file)
     sceneJson->setPosition(engine::Vec2(winSize.width / 2, winSize.height / 2));
     sceneJson->setScale(TO_SCALE_WIDTH);
     addChild(sceneJson);
+}
+
+engine::Sprite* PBase::addBackdrop(const char* file, int zOrder)
+{
+    engine::Sprite* backdrop = file ? engine::Sprite::create(file) : nullptr;
+    if (!backdrop)
+        return nullptr;
+    const engine::Size size = backdrop->getContentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f)
+        return nullptr;
+    backdrop->setName("backdrop");
+    backdrop->setScale(std::max(visibleSize.width / size.width, visibleSize.height / size.height));
+    backdrop->setPosition(visibleRect.getMidX(), visibleRect.getMidY());
+    addChild(backdrop, zOrder);
+    return backdrop;
 }
 
 void PBase::initPopupMenu()
@@ -269,7 +285,10 @@ void PBase::showSnapshot(const char* framePicture)
         logo->setName("photoLogo");
         logo->setScale(TO_SCALE_WIDTH);
         logo->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-        logo->setPosition(engine::Vec2(visibleRect.getMaxX() - 20.0f, visibleOrigin.y + 20.0f));
+        // The game's album keeps the middle 1024 units of the photo's height, so the logo sits
+        // inside that cut on a taller screen.
+        const float albumCutBottom = std::max(0.0f, (visibleSize.height - PUtils::kAlbumPhotoHeight) / 2.0f);
+        logo->setPosition(engine::Vec2(visibleRect.getMaxX() - 20.0f, visibleOrigin.y + albumCutBottom + 20.0f));
         addChild(logo, kPhotoOverlayZOrder);
     }
 

@@ -44,6 +44,7 @@ class TGTouchEvent;
 
 namespace engine {
 class Node;
+class Sprite;
 }
 
 class PBase : public TGLayer {
@@ -134,6 +135,9 @@ public:
 
 protected:
     PBase() = default;
+    // A picture behind everything, scaled to cover the whole visible area, for scenes whose own
+    // pictures are laid out for the design height only; named "backdrop". Null without it.
+    engine::Sprite* addBackdrop(const char* file, int zOrder);
 
     void* _sceneData = nullptr;
     engine::Size winSize;
