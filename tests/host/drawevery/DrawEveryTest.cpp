@@ -1,6 +1,7 @@
 // Headless runs that skip drawing the frames nobody reads: the same script played drawing every
-// frame and drawing every 8th frame leaves byte-identical shots, album pictures, settings and
-// state files (the state's render figures aside: they count the draws of the last frame).
+// frame and drawing every 30th frame (twice a second of game time, what the long tests use)
+// leaves byte-identical shots, album pictures, settings and state files (the state's render
+// figures aside: they count the draws of the last frame).
 
 #include <gtest/gtest.h>
 
@@ -99,23 +100,23 @@ protected:
 
 TEST_P(DrawEvery, SameFilesAsEveryFrameDrawn)
 {
-    const fs::path everyRun = play(1), eighthRun = play(8);
+    const fs::path everyRun = play(1), sparseRun = play(30);
     const std::map<std::string, std::string> every = filesBelow(everyRun);
-    const std::map<std::string, std::string> eighth = filesBelow(eighthRun);
+    const std::map<std::string, std::string> sparse = filesBelow(sparseRun);
     ASSERT_FALSE(HasFailure());
 
     std::vector<std::string> names, otherNames;
     for (const auto& [name, bytes] : every)
         names.push_back(name);
-    for (const auto& [name, bytes] : eighth)
+    for (const auto& [name, bytes] : sparse)
         otherNames.push_back(name);
     ASSERT_EQ(names, otherNames);
 
     int pictures = 0;
     for (const auto& [name, bytes] : every) {
-        const std::string& other = eighth.at(name);
+        const std::string& other = sparse.at(name);
         if (fs::path(name).extension() == ".json")
-            EXPECT_EQ(comparableState(bytes, everyRun.string()), comparableState(other, eighthRun.string())) << name;
+            EXPECT_EQ(comparableState(bytes, everyRun.string()), comparableState(other, sparseRun.string())) << name;
         else
             EXPECT_TRUE(bytes == other) << name << " differs";
         pictures += fs::path(name).extension() == ".png" ? 1 : 0;
