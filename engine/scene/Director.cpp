@@ -212,14 +212,19 @@ void Director::drawScene()
     renderer.render();
 }
 
-void Director::mainLoop(float dt)
+bool Director::mainLoop(float dt, bool draw)
 {
+    bool drawn = false;
     if (_animating) {
         stepTime(dt);
-        drawScene();
+        if (draw) {
+            drawScene();
+            drawn = true;
+        }
         ++_totalFrames;
     }
     AutoreleasePool::getInstance().clear();
+    return drawn;
 }
 
 void Director::purgeCachedData()

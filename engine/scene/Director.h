@@ -46,7 +46,9 @@ public:
     void end();
 
     // ---- frames ----------------------------------------------------------------------------
-    void mainLoop(float dt);
+    // `draw` false: the frame runs in full but leaves the screen as it was (a headless host
+    // that draws only the frames someone looks at); returns whether the frame was drawn.
+    bool mainLoop(float dt, bool draw = true);
     // Everything of a frame but drawing and the pool: background jobs, scheduler, actions, scene
     // switch.
     void stepTime(float dt);

@@ -87,9 +87,15 @@ void HeadlessHost::runFrames(int frames)
     engine::Director& director = engine::Director::getInstance();
     for (int i = 0; i < frames && !hasEnded(); ++i) {
         _clock.advanceFrame();
-        director.mainLoop(kFrameSeconds);
-        // A frame ends the way a swap ends it: the driver has done the frame's work, so neither
-        // its memory nor its time is carried into later frames.
+        const bool draw = _frames++ % uint64_t(_drawEvery) == 0;
+        const bool animating = director.isAnimating();
+        const bool drawn = director.mainLoop(kFrameSeconds, draw);
+        // A stopped director (the app in the background) leaves the screen as it was anyway.
+        if (animating)
+            _screenStale = !drawn;
+        // A frame ends the way a swap ends it: the driver has done the frame's work (its
+        // drawing, or the render targets it updated), so neither its memory nor its time is
+        // carried into later frames.
         engine::Renderer::getInstance().finish();
         updateAudio();
     }
@@ -144,6 +150,7 @@ bool HeadlessHost::writeShot(const std::string& fullPath)
     if (!_context)
         return false;
     engine::Director::getInstance().drawScene();
+    _screenStale = false;
     const engine::Image screen = _context->readScreen();
     return engine::ImageCodec::writeFile(screen, fullPath, engine::ImageFormat::Png, /*withAlpha*/ false);
 }
@@ -152,6 +159,12 @@ bool HeadlessHost::hasEnded() const { return hasGameEnded(); }
 
 std::string HeadlessHost::buildState()
 {
+    // The render figures are those of the screen as it stands.
+    if (_context && _screenStale) {
+        engine::Director::getInstance().drawScene();
+        engine::Renderer::getInstance().finish();
+        _screenStale = false;
+    }
     return StateJson::getInstance().build(engine::Settings::getInstance());
 }
 

@@ -2,6 +2,7 @@
 // The host without a window: an offscreen GLES2 screen and a virtual clock that moves exactly
 // 1/60 s per frame, so the same script always gives the same pictures, sound and state.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     // Makes the screen, installs the clock and readies the renderer and the director.
     // "" on success, otherwise why not.
     std::string start(int widthPixels, int heightPixels);
+    // Draws only every `frames`-th frame (1, the default: every frame). Everything else of a
+    // frame still runs each frame; a shot or a state read draws the screen fresh first.
+    void setDrawEvery(int frames) { _drawEvery = frames < 1 ? 1 : frames; }
     // Ends the scenes and lets go of the screen and the clock.
     void stop();
 
@@ -42,6 +46,9 @@ public:
 private:
     engine::VirtualClock _clock;
     std::unique_ptr<engine::HeadlessContext> _context;
+    int _drawEvery = 1;
+    uint64_t _frames = 0;          // frames run so far
+    bool _screenStale = false;     // the last frame ran without being drawn
 };
 
 } // namespace host

@@ -58,6 +58,7 @@ int runHeadless(const HostProgram& program, const HostOptions& options, engine::
     const int height = options.height ? options.height : HostOptions::kDefaultHeadlessHeight;
     if (std::string error = headless.start(width, height); !error.empty())
         return fail(program, error);
+    headless.setDrawEvery(options.drawEvery);
     if (std::string error = startAudio(true, options.audioOut); !error.empty())
         return fail(program, error);
     installDesktopDevice(true, deviceSettings(options));

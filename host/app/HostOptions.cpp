@@ -1,6 +1,7 @@
 #include "host/app/HostOptions.h"
 
 #include <charconv>
+#include <string>
 
 namespace host {
 namespace {
@@ -14,6 +15,17 @@ bool parseSide(const std::string& text, int& out)
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out >= 1 && out <= kMaxSide;
+}
+
+constexpr int kMaxDrawEvery = 3600;
+
+bool parseCount(const std::string& text, int& out)
+{
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 1 && out <= kMaxDrawEvery;
 }
 
 // The flags that take a value, and where it goes.
@@ -41,6 +53,8 @@ std::string checkCombination(const HostOptions& o, bool testbed)
             return "--headless needs --out DIR";
     } else if (!o.scriptPath.empty()) {
         return "--script runs only with --headless";
+    } else if (o.drawEvery != 1) {
+        return "--draw-every runs only with --headless (a window draws every frame)";
     }
     return "";
 }
@@ -74,6 +88,16 @@ OptionsResult parseHostOptions(const std::vector<std::string>& args, bool testbe
             }
             if (!parseSize(args[++i], o.width, o.height)) {
                 result.error = "--size expects WxH (e.g. 768x1363), got '" + args[i] + "'";
+                return result;
+            }
+        } else if (arg == "--draw-every") {
+            if (i + 1 == args.size()) {
+                result.error = "--draw-every needs a value N";
+                return result;
+            }
+            if (!parseCount(args[++i], o.drawEvery)) {
+                result.error = "--draw-every expects a whole number from 1 to " + std::to_string(kMaxDrawEvery) +
+                               ", got '" + args[i] + "'";
                 return result;
             }
         } else if (std::string* slot = valueSlot(o, arg)) {
@@ -116,7 +140,9 @@ std::string usageText(const std::string& program, bool testbed)
         "  --lang NAME          device language: a code (fr) or an English name (French)\n"
         "  --size WxH           screen size in pixels (headless 768x1363, window 432x768)\n"
         "  --audio-out FILE.wav record the sound output to a WAV file\n"
-        "  --store NAME         the store the app counts as installed from (default Google)\n";
+        "  --store NAME         the store the app counts as installed from (default Google)\n"
+        "  --draw-every N       headless: draw only every Nth frame (default 1); the game runs\n"
+        "                       every frame, and a shot or state draws the screen fresh\n";
     if (testbed)
         text += "  --list               print the scene names and exit\n";
     text +=

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of both executables:
 //   frostlocks [--headless --script FILE --out DIR] [--data DIR] [--lang NAME] [--size WxH]
-//              [--audio-out FILE.wav] [--store NAME]
+//              [--audio-out FILE.wav] [--store NAME] [--draw-every N]
 //   frostlocks-testbed NAME | --list, with the same flags.
 
 #include <string>
@@ -22,6 +22,7 @@ struct HostOptions {
     std::string language;
     std::string audioOut;
     std::string store;            // the store the device side reports; "" : its default
+    int drawEvery = 1;            // headless: draw every Nth frame (shots and states draw fresh)
     int width = 0;                // 0: the host's default size
     int height = 0;
     std::string sceneName;        // testbed only

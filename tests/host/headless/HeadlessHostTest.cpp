@@ -1,6 +1,7 @@
 // The headless host in this process: background picture loads finish on fixed frames of the
 // engine clock, spread by the upload budget; a second start in one process draws what the
-// first did, with cached textures and programs rebuilt and nodes told so.
+// first did, with cached textures and programs rebuilt and nodes told so; a host that draws only
+// every Nth frame still runs every frame, and draws fresh for a shot or a state.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/base/Image.h"
 #include "engine/platform/BackgroundQueue.h"
 #include "engine/input/EventDispatcher.h"
@@ -28,6 +30,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Counts the frames it is updated in and the times it is drawn.
+class CountingNode : public engine::Node {
+public:
+    static CountingNode* create()
+    {
+        return engine::finishCreate(new CountingNode(), [](CountingNode* node) { return node->init(); });
+    }
+    void update(float) override { ++updates; }
+    void draw(engine::Renderer&, const engine::AffineTransform&, uint32_t) override { ++draws; }
+    int updates = 0;
+    int draws = 0;
+};
 
 class HeadlessHostTest : public testing::Test {
 protected:
@@ -147,6 +162,36 @@ TEST_F(HeadlessHostTest, ASecondStartInOneProcessDrawsWhatTheFirstDid)
         EXPECT_EQ(seen[i], expected[i % 2]) << "start " << i / 2 << ", half " << i % 2;
     EXPECT_EQ(recreated, 1); // the second start's, once
     EXPECT_EQ(labelRenders, (std::vector<uint64_t>{1, 2}));
+}
+
+TEST_F(HeadlessHostTest, DrawingEveryNthFrameRunsEveryFrameAndDrawsFreshForAShotOrAState)
+{
+    ASSERT_EQ(host.start(64, 64), "");
+    engine::Scene* scene = engine::Scene::create();
+    CountingNode* node = CountingNode::create();
+    ASSERT_TRUE(node);
+    scene->addChild(node);
+    node->scheduleUpdate();
+    engine::Director::getInstance().runWithScene(scene);
+    host.runFrames(4); // the scene is on the stage
+    const auto since = [node, updates = node->updates, draws = node->draws] {
+        return std::array<int, 2>{node->updates - updates, node->draws - draws};
+    };
+
+    host.runFrames(3);
+    EXPECT_EQ(since(), (std::array<int, 2>{3, 3})) << "by default every frame is drawn";
+    host.buildState();
+    EXPECT_EQ(since()[1], 3) << "a drawn screen is not drawn again for a state";
+
+    host.setDrawEvery(4);
+    host.runFrames(12);
+    EXPECT_EQ(since(), (std::array<int, 2>{15, 6})) << "every frame runs, every 4th is drawn";
+    host.buildState();
+    EXPECT_EQ(since()[1], 7) << "the last frame was not drawn: a state draws the screen fresh";
+    host.buildState();
+    EXPECT_EQ(since()[1], 7);
+    EXPECT_TRUE(host.writeShot((folder / "shot.png").string()));
+    EXPECT_EQ(since()[1], 8) << "a shot always draws the screen fresh";
 }
 
 } // namespace

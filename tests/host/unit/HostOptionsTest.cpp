@@ -7,7 +7,8 @@ using host::parseHostOptions;
 TEST(HostOptions, ReadsTheHeadlessLine)
 {
     const auto r = parseHostOptions({"--headless", "--script", "s.txt", "--out", "o", "--data", "d", "--lang",
-                                     "French", "--size", "320x480", "--audio-out", "a.wav", "--store", "Huawei_Hiapp"},
+                                     "French", "--size", "320x480", "--audio-out", "a.wav", "--store", "Huawei_Hiapp",
+                                     "--draw-every", "8"},
                                     false);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
@@ -19,6 +20,7 @@ TEST(HostOptions, ReadsTheHeadlessLine)
     EXPECT_EQ(r.options.height, 480);
     EXPECT_EQ(r.options.audioOut, "a.wav");
     EXPECT_EQ(r.options.store, "Huawei_Hiapp");
+    EXPECT_EQ(r.options.drawEvery, 8);
 }
 
 TEST(HostOptions, TestbedTakesTheSceneNameAnywhere)
@@ -63,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostOptionsBad, testing::Values(
     BadArgs{{"--size", "100x-5"}, false, "WxH"},
     BadArgs{{"--size", "99999x100"}, false, "WxH"},
     BadArgs{{"--size"}, false, "--size needs"},
+    BadArgs{{"--draw-every"}, false, "--draw-every needs"},
+    BadArgs{{"--draw-every", "0"}, false, "whole number from 1"},
+    BadArgs{{"--draw-every", "8x"}, false, "whole number from 1"},
+    BadArgs{{"--draw-every", "99999999999"}, false, "whole number from 1"},
+    BadArgs{{"--draw-every", "8"}, false, "only with --headless"},
     BadArgs{{"--frobnicate"}, false, "unknown option '--frobnicate'"},
     BadArgs{{"sprites"}, false, "unexpected argument 'sprites'"},
     BadArgs{{"--list"}, false, "unknown option '--list'"},
