@@ -387,6 +387,9 @@ void ToolScrollView::initToolItemScroll(int toolType, bool dragOutEnabled)
                 PUtils::playItemBounceEffect(item->getIcon(), kBounceStep);
                 applyMakeItem(item);
             });
+            // Icons scrolled out of the window are only clipped away: a tap on the tool tray
+            // or the customer where one of them lies must not put it on.
+            icon->setOnTouchAble([this](engine::Node*, TGTouchEvent* event) { return isTouchInItemList(event); });
             if (dragOutEnabled && !item->getIsCancel())
                 initItemDragOut(item);
         }
@@ -412,9 +415,16 @@ void ToolScrollView::initItemDragOut(MakeItem* item)
 {
     TGSprite* icon = item->getIcon();
     icon->setMoveAble(true);
-    icon->setOnTouchAble([this](engine::Node*, TGTouchEvent*) { return !_itemScroll || !_itemScroll->isScrollPaused(); });
+    icon->setOnTouchAble([this](engine::Node*, TGTouchEvent* event) {
+        return isTouchInItemList(event) && !_itemScroll->isScrollPaused();
+    });
     icon->setOnWillMoveTo([this, item](engine::Node*, TGTouchEvent* event) { return dragItemOut(item, event); });
     icon->setOnMoveEnded([this, item](engine::Node*, TGTouchEvent* event) { dropDraggedItem(item, event); });
+}
+
+bool ToolScrollView::isTouchInItemList(const TGTouchEvent* event) const
+{
+    return _itemScroll && event && event->touch && _itemScroll->containsTouchLocation(event->touch);
 }
 
 bool ToolScrollView::dragItemOut(MakeItem* item, TGTouchEvent* event)

@@ -120,6 +120,8 @@ private:
     // Items that can be dragged out: a finger leaving the list to the left takes a picture of
     // the item along, and letting go puts the item on as a click would.
     void initItemDragOut(MakeItem* item);
+    // Whether a finger that lands on an item's icon lands inside the item list's window.
+    bool isTouchInItemList(const TGTouchEvent* event) const;
     bool dragItemOut(MakeItem* item, TGTouchEvent* event);
     void dropDraggedItem(MakeItem* item, TGTouchEvent* event);
 

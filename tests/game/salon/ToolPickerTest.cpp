@@ -17,10 +17,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "engine/input/EventDispatcher.h"
 #include "engine/media/ParticleSystem.h"
 #include "game/data/LevelTemplate.h"
 #include "game/platform/TGUtils.h"
 #include "game/salon/ModelFixture.h"
+#include "game/salon/MakeItem.h"
 #include "game/salon/ModelState.h"
 #include "game/salon/PageItem.h"
 #include "game/salon/ToolItem.h"
@@ -208,6 +210,57 @@ TEST_F(ToolPicker, TheListPreviewPlaysOncePerKindOfList)
     const engine::Vec2 again = list->getPosition();
     picker->showScrollMenuDemo(list, ToolScrollView::kDemoDelay, name);
     EXPECT_NEAR(list->getPositionY(), again.y, 0.01f) << "no second preview";
+}
+
+// The item list clips its icons to its window; an icon pushed out of it lies under the
+// customer or the tool tray, where a tap is meant for them and must not put the item on.
+TEST_F(ToolPicker, OnlyTheIconsInsideTheListWindowTakeATap)
+{
+    ToolScrollView* picker = makePicker(kFreeLayout);
+    ASSERT_NE(picker, nullptr);
+    ToolItem* makeup = picker->getToolItem("tool_16");
+    ASSERT_NE(makeup, nullptr);
+    makeup->onClickScrollItemCheckMode();
+    run(ToolScrollView::kDemoDelay + ToolScrollView::kDemoMaxSeconds + 0.5f);
+    TGVScrollLayer* list = picker->getItemScroll();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->isScrollPaused());
+    // Pushed up by three and a half items: the first three lie above the window.
+    list->setPositionY(list->getPositionY() + 3.5f * MakeItem::kHeight);
+
+    const engine::Rect& window = list->getScrollRect();
+    const engine::Vec2 windowBottom = list->getParent()->convertToWorldSpace(window.origin);
+    const engine::Vec2 windowTop =
+        list->getParent()->convertToWorldSpace(window.origin + engine::Vec2(window.size.width, window.size.height));
+    const auto iconCentre = [](const MakeItem* item) {
+        const TGSprite* icon = item->getIcon();
+        return icon->getParent()->convertToWorldSpace(icon->getPosition());
+    };
+    const auto tap = [this](engine::Vec2 at) {
+        engine::EventDispatcher& fingers = engine::EventDispatcher::getInstance();
+        fingers.dispatchTouchesBegan({{1, at}});
+        run(0.05f);
+        fingers.dispatchTouchesEnded({{1, at}});
+        run(0.05f);
+    };
+    const MakeItem* outside = nullptr;
+    const MakeItem* inside = nullptr;
+    for (const auto& entry : list->getItems()) {
+        const auto* item = dynamic_cast<const MakeItem*>(entry->getContentNode());
+        ASSERT_NE(item, nullptr);
+        const float y = iconCentre(item).y;
+        if (!outside && y - MakeItem::kHeight / 2.0f > windowTop.y && item->getItemKey() != "Makeup001")
+            outside = item;
+        if (!inside && std::fabs(y - (windowBottom.y + windowTop.y) / 2.0f) < MakeItem::kHeight / 2.0f)
+            inside = item;
+    }
+    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(inside, nullptr);
+
+    tap(iconCentre(outside));
+    EXPECT_EQ(model->getMakeupKey(), "") << outside->getItemKey() << " was put on from outside the list";
+    tap(iconCentre(inside));
+    EXPECT_EQ(model->getMakeupKey(), inside->getItemKey());
 }
 
 // Every level: from its start look, only what the tools of its picker do makes the target.
