@@ -59,7 +59,7 @@ protected:
         hosttest::writeText(path("script.txt"), "wait 0.3\n" + script);
         const hosttest::HostRun run = hosttest::runProgram(
             FROSTLOCKS_TESTBED_EXE,
-            {"styling", "--headless", "--script", path("script.txt"), "--out", path("out"), "--data", path("data")},
+            {"styling", "--headless", "--script", path("script.txt"), "--out", path("out"), "--data", path("data"), "--draw-every", "30"},
             {{"XDG_DATA_HOME", path("xdg")}, {"HOME", path("home")}});
         // A failed run ends the test here: its state files are not there to read.
         if (run.exitCode != 0) {

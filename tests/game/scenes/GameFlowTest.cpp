@@ -43,7 +43,7 @@ protected:
         hosttest::writeText((dir / "script.txt").string(), script);
         const std::string d = dir.string();
         std::vector<std::string> args = {"--headless", "--script", d + "/script.txt", "--out", d + "/out",
-                                         "--data", d + "/data"};
+                                         "--data", d + "/data", "--draw-every", "30"};
         args.insert(args.end(), extra.begin(), extra.end());
         return hosttest::runProgram(FROSTLOCKS_GAME_EXE, args, {{"XDG_DATA_HOME", d + "/xdg"}, {"HOME", d + "/home"}});
     }

@@ -56,7 +56,7 @@ protected:
         const hosttest::HostRun run = hosttest::runProgram(
             FROSTLOCKS_GAME_EXE,
             {"--headless", "--script", std::string(FROSTLOCKS_LEVEL_SCRIPTS) + "/" + script, "--out",
-             (dir / "out").string(), "--data", (dir / "data").string()},
+             (dir / "out").string(), "--data", (dir / "data").string(), "--draw-every", "30"},
             {{"XDG_DATA_HOME", (dir / "xdg").string()}, {"HOME", (dir / "home").string()}});
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }

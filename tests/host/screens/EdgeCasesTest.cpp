@@ -46,7 +46,8 @@ protected:
     {
         std::vector<std::string> args{"--headless", "--script",
                                       (fs::path(FROSTLOCKS_SCREENS_SCRIPT).parent_path() / script).string(),
-                                      "--out", (dir / "out").string(), "--data", (dir / "data").string()};
+                                      "--out", (dir / "out").string(), "--data", (dir / "data").string(),
+                                      "--draw-every", "30"};
         args.insert(args.end(), extra.begin(), extra.end());
         const hosttest::HostRun run = hosttest::runProgram(
             FROSTLOCKS_GAME_EXE, args, {{"XDG_DATA_HOME", (dir / "xdg").string()}, {"HOME", (dir / "home").string()}});

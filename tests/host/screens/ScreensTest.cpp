@@ -62,7 +62,8 @@ const Tour& tourOf(const Shape& shape)
     fs::create_directories(tour.dir / "data");
     tour.run = hosttest::runProgram(FROSTLOCKS_GAME_EXE,
                                     {"--headless", "--size", shape.name(), "--script", FROSTLOCKS_SCREENS_SCRIPT,
-                                     "--out", (tour.dir / "out").string(), "--data", (tour.dir / "data").string()},
+                                     "--out", (tour.dir / "out").string(), "--data", (tour.dir / "data").string(),
+                                     "--draw-every", "30"},
                                     {{"XDG_DATA_HOME", (tour.dir / "xdg").string()}, {"HOME", (tour.dir / "home").string()}});
 
     // The pictures stay for people, whatever the checks say.
