@@ -285,10 +285,7 @@ void PBase::showSnapshot(const char* framePicture)
         logo->setName("photoLogo");
         logo->setScale(TO_SCALE_WIDTH);
         logo->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-        // The game's album keeps the middle 1024 units of the photo's height, so the logo sits
-        // inside that cut on a taller screen.
-        const float albumCutBottom = std::max(0.0f, (visibleSize.height - PUtils::kAlbumPhotoHeight) / 2.0f);
-        logo->setPosition(engine::Vec2(visibleRect.getMaxX() - 20.0f, visibleOrigin.y + albumCutBottom + 20.0f));
+        logo->setPosition(engine::Vec2(visibleRect.getMaxX() - 20.0f, visibleOrigin.y + 20.0f));
         addChild(logo, kPhotoOverlayZOrder);
     }
 

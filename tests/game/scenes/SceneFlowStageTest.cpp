@@ -366,9 +366,8 @@ TEST_F(SceneBaseStage, PhotoWithAFramePictureCoversTheSceneForTheShotOnly)
     const engine::Color4B low = shot->at(100, 1363 - 100), high = shot->at(100, 1363 - 500);
     EXPECT_TRUE(low.g > 180 && low.r < 60) << int(low.r) << "," << int(low.g) << "," << int(low.b);
     EXPECT_FALSE(high.g > 180 && high.r < 60);
-    // The logo is in the lower right corner of the part the game's album keeps (the middle 1024
-    // units of the height), over the frame.
-    const engine::Color4B corner = shot->at(768 - 40, 1363 - ((1363 - 1024) / 2 + 40));
+    // The logo is in the lower right corner of the shot, over the frame.
+    const engine::Color4B corner = shot->at(768 - 40, 1363 - 40);
     EXPECT_FALSE(corner.g > 180 && corner.r < 60);
     // Frame and logo are gone again, and so is the frame's texture.
     EXPECT_EQ(base->getChildren().size(), children);

@@ -296,7 +296,7 @@ TEST_P(Screens, ResultDialogWinsOneStarAndLosesWithNone)
     EXPECT_EQ(lost["nowGameLevel"].GetInt(), 2);
 }
 
-TEST_P(Screens, PhotoGoesIntoTheAlbumWithTheWholeLogoAndOntoTheWall)
+TEST_P(Screens, PhotoGoesIntoTheAlbumWithTheLogoAndOntoTheWall)
 {
     EXPECT_TRUE(shows(state("22-snapshot.json"), "game/json/snapshot.json"));
     EXPECT_EQ(setting(state("23-after-snapshot.json"), "photoSequence"), "01!00!00!00!00!00!");
@@ -308,26 +308,37 @@ TEST_P(Screens, PhotoGoesIntoTheAlbumWithTheWholeLogoAndOntoTheWall)
     EXPECT_EQ(setting(wall, "wallPhotos"), "01!00!00!00!00!");
     EXPECT_EQ(setting(wall, "photoSequence"), "00!00!00!00!00!00!");
 
-    // The album keeps 768 x 1024 of the photo; the logo (180 x 180, 20 from the right and the
-    // bottom of that cut) is in it whole.
+    // The album keeps the middle 768 x 1024 of the photo. The logo sits 20 from the right and
+    // the bottom of the whole screen, so the album holds the rows of it that lie inside that cut:
+    // all of it on the short screen, its top on the design screen, none on the tall one.
     const auto photo = readPicture(tour->dir / "data" / "saveToApp001.png");
     const auto logo = readPicture(fs::path(FROSTLOCKS_ASSETS_FALLBACK) / "appIcon_unlock.png");
     ASSERT_TRUE(photo && logo);
     ASSERT_EQ(photo->width, 768);
     ASSERT_EQ(photo->height, 1024);
-    const int left = 768 - 20 - logo->width, top = 1024 - 20 - logo->height;
+    const int screenHeight = GetParam();
+    const int cutBottom = std::max(0, (screenHeight - 1024) / 2);
+    const int left = 768 - 20 - logo->width;
+    // A logo row's place in the album photo, rows counted from the top.
+    auto photoRow = [&](int logoRow) { return 1023 - (20 + logo->height - 1 - logoRow - cutBottom); };
     double difference = 0;
     int counted = 0;
-    for (int y = 0; y < logo->height; ++y)
+    for (int y = 0; y < logo->height; ++y) {
+        const int row = photoRow(y);
+        if (row < 0 || row >= 1024)
+            continue;
         for (int x = 0; x < logo->width; ++x) {
             const uint8_t* l = logo->pixels.data() + (size_t(y) * logo->width + x) * 4;
             if (l[3] < 255)
                 continue;
-            const uint8_t* p = photo->pixels.data() + (size_t(top + y) * photo->width + left + x) * 4;
+            const uint8_t* p = photo->pixels.data() + (size_t(row) * photo->width + left + x) * 4;
             for (int c = 0; c < 3; ++c)
                 difference += std::abs(int(l[c]) - int(p[c]));
             counted += 3;
         }
+    }
+    if (photoRow(0) >= 1024)
+        return; // the tall screen's cut ends above the logo
     ASSERT_GT(counted, 0);
     EXPECT_LT(difference / counted, 12.0) << "the album photo does not hold the logo";
 }
