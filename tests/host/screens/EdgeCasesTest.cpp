@@ -194,7 +194,8 @@ TEST_F(LevelStylingRun, TapOnTheTargetWhileTheScissorsSnipLeavesItInItsCorner)
         EXPECT_NEAR(l.x, before.x, 0.5f);
         EXPECT_NEAR(l.y, before.y, 0.5f);
     }
-    for (const auto& p : state("cut.json")["playedSounds"].GetArray())
+    const rapidjson::Document cutState = state("cut.json");
+    for (const auto& p : cutState["playedSounds"].GetArray())
         EXPECT_STRNE(p["key"].GetString(), "Common:bebig");
     // ... while the same tap with the scissors at rest brings it up large in the middle.
     EXPECT_NEAR(enlarged.x, 384.0f, 1.0f);
