@@ -7,7 +7,6 @@
 #include "game/salon/Model.h"
 
 namespace host {
-namespace {
 
 void writeHairs(JsonWriter& w, const Model& model)
 {
@@ -30,8 +29,6 @@ void writeHairs(JsonWriter& w, const Model& model)
     }
     w.EndArray();
 }
-
-} // namespace
 
 void writeModel(JsonWriter& w, const Model& model)
 {

@@ -9,5 +9,7 @@ class Model;
 namespace host {
 
 void writeModel(JsonWriter& w, const Model& model);
+// The hair parts alone, as an array.
+void writeHairs(JsonWriter& w, const Model& model);
 
 } // namespace host

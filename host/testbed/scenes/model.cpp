@@ -18,6 +18,7 @@
 #include "game/data/LevelTemplate.h"
 #include "game/salon/Model.h"
 #include "game/toolkit/TGSprite.h"
+#include "host/game/ModelJson.h"
 #include "host/testbed/ReportingScene.h"
 #include "host/testbed/TestbedRegistry.h"
 
@@ -279,24 +280,7 @@ private:
             w.Key("points");
             w.Int(_model->getCompareCount(_level));
             w.Key("hairs");
-            w.StartArray();
-            for (const auto& hair : _model->getHairs()) {
-                w.StartObject();
-                w.Key("HairKey");
-                host::writeString(w, hair->getHairKey());
-                w.Key("HairLevel");
-                w.Int(hair->getHairLevel());
-                w.Key("HairTypeIndex");
-                w.Int(hair->getHairTypeIndex());
-                w.Key("HairLenIndex");
-                w.Int(hair->getHairLenIndex());
-                w.Key("HairColorKey");
-                host::writeString(w, hair->getHairColorKey());
-                w.Key("visible");
-                w.Bool(hair->isVisible());
-                w.EndObject();
-            }
-            w.EndArray();
+            host::writeHairs(w, *_model);
         }
         w.EndObject();
     }
